@@ -47,7 +47,7 @@ int CliContext::fail(const std::string& message) {
   return exitCode_;
 }
 
-int CliContext::runWithApplication(const Command& command) {
+int CliContext::runWithApplication(const Command& command, DataUse use) {
   auto folder = programFolder();
   if (!folder) return fail(folder.error());
 
@@ -58,7 +58,9 @@ int CliContext::runWithApplication(const Command& command) {
   try {
     shell::Application application(store::ProgramFolders{*folder}, shell::Ports{prompter, progress, clock});
     application.setSampleSources(sampleSources());
-    result = application.start();
+    result = application.start(use == DataUse::Read ? shell::Access::Read : shell::Access::Write,
+                               use == DataUse::Replace ? shell::Application::Unopened::Allowed
+                                                       : shell::Application::Unopened::Refused);
     if (result) result = application.activate();
     if (result && options.sample) result = application.loadDataSet(store::DataSet::Sample);
     if (result) result = command(application);

@@ -28,6 +28,11 @@ struct GlobalOptions {
   AnswerPolicy answerPolicy() const;
 };
 
+// How a command uses the data set: a reader shares it with other readers and never rotates the
+// backups; a writer has it alone; a replacing command (restore, unzip) has it alone and also runs
+// when the data set cannot be opened, since it is how such a data set is mended.
+enum class DataUse { Read, Write, Replace };
+
 class CliContext {
  public:
   using Command = std::function<Status(shell::Application&)>;
@@ -43,7 +48,7 @@ class CliContext {
   // Returns the exit code, which is also kept as the tool's exit code: a failure to come up, a
   // refusal returned by the command, an error message shown by the core or an unanswerable
   // question all give kExitRefused.
-  int runWithApplication(const Command& command);
+  int runWithApplication(const Command& command, DataUse use = DataUse::Write);
 
   int exitCode() const { return exitCode_; }
 

@@ -35,7 +35,7 @@ void registerCheckCommand(CLI::App& tool, CliContext& context) {
   command->callback([&context, name] {
     context.runWithApplication([&context, name](shell::Application& application) {
       return check(application, *name, context.out());
-    });
+    }, DataUse::Read);
   });
 }
 

@@ -34,7 +34,7 @@ void registerExportCommand(CLI::App& tool, CliContext& context) {
       out.close();
       if (!out) return Error{"Cannot write " + options->file + "."};
       return {};
-    });
+    }, DataUse::Read);
   });
 }
 

@@ -67,7 +67,7 @@ void registerExportFetCommand(CLI::App& tool, CliContext& context) {
     if (options->school.empty() && options->document.empty()) throw CLI::RequiredError("--school or --from-document");
     context.runWithApplication([&context, options](shell::Application& application) {
       return exportFet(application, *options, context.out(), context.err());
-    });
+    }, DataUse::Read);
   });
 }
 

@@ -71,7 +71,8 @@ void registerInfoCommand(CLI::App& tool, CliContext& context) {
       "Show the institution, the data set and every school with its week, classes, resources and indents");
   info->callback([&context] {
     context.runWithApplication(
-        [&context](shell::Application& application) { return printInfo(application, context.out()); });
+        [&context](shell::Application& application) { return printInfo(application, context.out()); },
+        DataUse::Read);
   });
 }
 

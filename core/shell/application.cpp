@@ -3,9 +3,11 @@
 #include <regex>
 #include <system_error>
 
-#include "core/shell/file_copy.h"
+#include "core/shell/backup_rotation.h"
 #include "core/shell/sample_data_set.h"
+#include "core/shell/staged_replace.h"
 #include "core/shell/upgrade.h"
+#include "core/store/table_files.h"
 
 namespace tavrel::shell {
 
@@ -38,16 +40,54 @@ Application::~Application() {
   release();
 }
 
-Status Application::start() {
+Status Application::start(Access access, Unopened unopened) {
   dataSet_ = DataSet::Live;
-  makeMissingSample();
-  std::error_code ec;
-  if (fs::is_directory(folders_.live(), ec)) removeStaleCompanionFiles(folders_.live());
+  access_ = access;
+  mayStayUnopened_ = unopened == Unopened::Allowed;
+  // A reader takes the data set alone for the moment it has to write at start.
+  const bool startWrites = access == Access::Write || startNeedsWriting();
+  auto lock = DataSetLock::acquire(folders_.live(), startWrites ? Access::Write : Access::Read);
+  if (!lock) return Error{lock.error()};
+  lock_ = std::move(lock.value());
+  if (startWrites) {
+    if (Status recovered = recoverInterruptedWork(); !recovered) return recovered;
+    makeMissingSample();
+    std::error_code ec;
+    if (fs::is_directory(folders_.live(), ec)) removeStaleCompanionFiles(folders_.live());
+  }
+  // Here the folders hold whole data sets again: only now may a table be opened.
   Status opened = create();
-  if (!opened) return opened;
-  store_->rebuildIndexes();
-  session_->selectFirstSchool();
-  return {};
+  if (opened) {
+    store_->rebuildIndexes();
+    session_->selectFirstSchool();
+  }
+  if (access == Access::Read && lock_.access() == Access::Write) {
+    if (Status shared = lock_.share(); !shared) return shared;
+  }
+  if (!opened && mayStayUnopened_) {
+    ports_.prompter.warning(opened.error());
+    return {};
+  }
+  return opened;
+}
+
+bool Application::startNeedsWriting() const {
+  std::error_code ec;
+  const bool newSample = !sampleSources_.empty() && !fs::exists(folders_.sample(), ec) &&
+                         !sampleFiles(sampleSources_).empty();
+  auto live = store::checkTableFiles(folders_, folders_.live(), Database::Main);
+  const bool newLive = live && *live == TableFiles::NoFiles;
+  return newSample || newLive || hasSwapLeftovers(folders_.live()) || hasSwapLeftovers(folders_.sample()) ||
+         fs::exists(folders_.live() / ".tavrel-backup-new", ec) || fs::exists(folders_.live() / ".tavrel-backup-old", ec);
+}
+
+// Work a crash cut short is finished or undone before any table is opened, so that no program
+// ever reads a data set half old and half new.
+Status Application::recoverInterruptedWork() {
+  for (const fs::path& folder : {folders_.live(), folders_.sample()}) {
+    if (Status recovered = recoverInterruptedSwap(folder); !recovered) return recovered;
+  }
+  return recoverInterruptedRotation(folders_);
 }
 
 void Application::makeMissingSample() {
@@ -81,22 +121,10 @@ Status Application::create() {
 
 Status Application::rotateBackups() {
   release();
-  Status result;
-  const std::pair<fs::path, fs::path> steps[] = {{folders_.backupCurrent(), folders_.backupPrevious()},
-                                                 {folders_.live(), folders_.backupCurrent()}};
-  for (const auto& [source, target] : steps) {
-    std::error_code ec;
-    fs::create_directories(source, ec);
-    fs::create_directories(target, ec);
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(source, ec)) files += entry.is_regular_file() ? 1 : 0;
-    ports_.progress.show("Backup from:\n" + source.string() + "\nBackup to:\n" + target.string(), files);
-    result = copyFolderFiles(source, target, {true, [this](const std::string&) { ports_.progress.step(); }});
-    if (!result) break;
-  }
-  // A failed copy is reported, but the program never stays without its tables.
+  auto rotated = shell::rotateBackups(folders_, ports_.progress);
+  // A failed rotation is reported, but the program never stays without its tables.
   Status reopened = create();
-  if (!result) return result;
+  if (!rotated) return Error{rotated.error()};
   return reopened;
 }
 
@@ -134,9 +162,11 @@ void Application::repairSchools(bool upgrade) {
 }
 
 Status Application::activate() {
+  // A program that runs to mend a data set that cannot be opened has nothing to back up or repair.
+  if (!store_ && mayStayUnopened_) return {};
   ports_.progress.show("Backing up Data...", 0);
   Status status;
-  if (!backupsRotated_) {
+  if (!backupsRotated_ && access_ == Access::Write) {
     status = rotateBackups();
     backupsRotated_ = true;
   }

@@ -16,6 +16,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompter.h"
+#include "core/shell/data_set_lock.h"
 #include "core/store/session.h"
 #include "core/store/store.h"
 #include "core/util/result.h"
@@ -33,16 +34,30 @@ class Application {
   Application(store::ProgramFolders folders, Ports ports);
   ~Application();
 
-  // Program start: makes the sample data set when its folder is missing (see sample_data_set.h),
-  // drops stale companion files of the live folder, opens the live data set (a new one gets its
-  // institution record) and rebuilds the indexes. Always starts on live.
-  Status start();
+  // Program start, in this order:
+  //  1. the lock on the data set (data_set_lock.h): exclusive for a program that may write the
+  //     tables, shared for one that only reads them; refused at once while another Tavrel is
+  //     using the data set in a way that excludes this one;
+  //  2. with the exclusive lock, the recovery of what a crash interrupted: a restore's or unzip's
+  //     file swap is finished or undone, a backup rotation finished or thrown away, and their
+  //     leftovers removed; a reader that finds such work takes the exclusive lock for it;
+  //  3. the sample data set when its folder is missing (see sample_data_set.h), the stale companion
+  //     files of the live folder;
+  //  4. the live data set is opened (a new one gets its tables and institution record; one that
+  //     lost a table file is refused, see `store::checkTableFiles`) and its indexes rebuilt.
+  // Always starts on live. With `Unopened::Allowed` (restore and unzip, which mend such a data
+  // set) a data set that cannot be opened leaves the program running without its tables.
+  enum class Unopened { Refused, Allowed };
+  Status start(Access access = Access::Write, Unopened unopened = Unopened::Refused);
+  Access access() const { return access_; }
 
   // The folder of the exchange files the sample data set is made from; empty: none is made.
   void setSampleSources(std::filesystem::path folder) { sampleSources_ = std::move(folder); }
 
   // Main-window activation: at the first activation after start or after a data-set switch the
-  // automatic backups are rotated; every activation reopens the data when closed, repairs each
+  // automatic backups are rotated when the live data set changed since the last rotation (see
+  // backup_rotation.h; a reader never rotates: the data set changes only under a writer, and the
+  // next writer rotates before it changes anything); every activation reopens the data when closed, repairs each
   // school's counters and marks saved allocation jobs as interrupted. The current school stays
   // current (the first school only when it no longer exists).
   Status activate();
@@ -74,6 +89,8 @@ class Application {
 
  private:
   Status rotateBackups();
+  Status recoverInterruptedWork();
+  bool startNeedsWriting() const;
   void makeMissingSample();
   // Counter repair, nine-day upgrade and interrupted-job marking of every school. A failed
   // upgrade is reported once and not retried until the next start: its message box would
@@ -82,6 +99,10 @@ class Application {
 
   store::ProgramFolders folders_;
   Ports ports_;
+  // Declared first among the data: the store closes before the lock goes.
+  DataSetLock lock_;
+  Access access_ = Access::Write;
+  bool mayStayUnopened_ = false;
   store::DataSet dataSet_ = store::DataSet::Live;
   std::unique_ptr<store::Store> store_;
   std::unique_ptr<store::Session> session_;

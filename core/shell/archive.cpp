@@ -7,11 +7,13 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include "core/shell/backup_validation.h"
 #include "core/shell/file_command.h"
+#include "core/store/tables.h"
 
 namespace tavrel::shell {
 
@@ -120,15 +122,26 @@ Result<std::vector<Entry>> listEntries(zip_t* archive, const fs::path& path) {
   return entries;
 }
 
-// The archive must carry a data set at its top level, each table entry an SQLite database: an
-// archive of something else never replaces the person's tables.
+// The archive must carry one whole data set and nothing else: every table file at its top level,
+// each an SQLite database. An entry of anything else (a backup folder, a file of the person's)
+// would land in the data folder, be carried along by every backup and could not be told from the
+// data set by the next restore.
 Status checkArchiveDataSet(zip_t* archive, const std::vector<Entry>& entries, const fs::path& path) {
-  int tables = 0;
+  auto isTableEntry = [](const Entry& entry) {
+    return !entry.folder && !entry.relative.has_parent_path() && isTableFileName(entry.relative.string());
+  };
+  if (std::none_of(entries.begin(), entries.end(), isTableEntry)) {
+    return Error{"The archive " + path.string() + " holds no Tavrel data set (no tvrl_*.db table files)."};
+  }
+  std::set<std::string> tables;
   for (const Entry& entry : entries) {
-    if (entry.folder || entry.relative.has_parent_path() || !isTableFileName(entry.relative.string())) {
-      continue;
+    if (entry.relative.empty()) continue;  // the entry of the base folder itself
+    if (!isTableEntry(entry) || !isDataSetFileName(entry.relative.string())) {
+      return Error{"The archive " + path.string() + " holds the entry \"" + entry.name +
+                   "\", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are "
+                   "unzipped. Nothing was unzipped."};
     }
-    ++tables;
+    tables.insert(entry.relative.string());
     EntryHandle file(zip_fopen_index(archive, entry.index, 0));
     std::string header(kDatabaseHeaderSize, '\0');
     zip_int64_t read = file ? zip_fread(file.get(), header.data(), header.size()) : -1;
@@ -137,8 +150,11 @@ Status checkArchiveDataSet(zip_t* archive, const std::vector<Entry>& entries, co
                    " is not a Tavrel table file (not an SQLite database)."};
     }
   }
-  if (tables == 0) {
-    return Error{"The archive " + path.string() + " holds no Tavrel data set (no tvrl_*.db table files)."};
+  for (const store::TableDef* def : store::allTables()) {
+    if (def->database == store::Database::Main && !tables.contains(def->fileName())) {
+      return Error{"The archive " + path.string() + " holds no complete Tavrel data set: the table file " +
+                   def->fileName() + " is missing. Nothing was unzipped."};
+    }
   }
   return {};
 }
@@ -205,32 +221,18 @@ Result<std::optional<StagedReplace>> unzip(const fs::path& path, const fs::path&
 
 // ---- zip ----------------------------------------------------------------------------------------
 
-bool isStagingFolder(const fs::path& folder) {
-  return folder.filename().string().starts_with(".tavrel-");
-}
-
-// Every file below the base folder in path order, relative to it. Leftover staging folders of an
-// interrupted restore are no part of the data set, and an archive written inside the base folder
-// (or an older one at the same place) would otherwise pack itself.
-Result<std::vector<fs::path>> filesToPack(const fs::path& base, const fs::path& archive) {
+// The table files of the base folder in name order: an archive of the data set and nothing else,
+// so that the unzip takes it back whole (the backup folders below it are not the data set).
+Result<std::vector<fs::path>> filesToPack(const fs::path& base) {
   std::error_code ec;
-  const fs::path archiveResolved = fs::weakly_canonical(archive, ec);
   std::vector<fs::path> files;
-  auto it = fs::recursive_directory_iterator(base, ec);
-  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory() && isStagingFolder(it->path())) {
-      it.disable_recursion_pending();
-      continue;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    std::error_code kind;
+    if (entry.is_regular_file(kind) && isDataSetFileName(entry.path().filename().string())) {
+      files.push_back(entry.path().filename());
     }
-    if (!it->is_regular_file()) continue;
-    std::error_code same;
-    if (fs::weakly_canonical(it->path(), same) == archiveResolved && !same) continue;
-    files.push_back(it->path().lexically_relative(base));
   }
-  if (ec) {
-    return Error{"Cannot open file " +
-                 (it == fs::recursive_directory_iterator() ? base : it->path()).string()};
-  }
+  if (ec) return Error{"Cannot open file " + base.string()};
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -254,7 +256,7 @@ void onPackProgress(zip_t*, double done, void* state) {
 }
 
 Status zip(const fs::path& base, const fs::path& path, Progress& progress, std::string_view busyText) {
-  auto files = filesToPack(base, path);
+  auto files = filesToPack(base);
   if (!files) return Error{files.error()};
   std::error_code ec;
   if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
@@ -300,6 +302,13 @@ std::string archiveFileName(std::string_view institution) {
 }
 
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts) {
+  if (!application.isOpen()) {
+    // The archive is named after the institution, which only an open data set can tell.
+    application.ports().prompter.error(
+        "The data set is not open, so the archive named after its institution cannot be found. Restore the "
+        "data set from a backup folder first.");
+    return {ProceedOutcome::Refused, std::nullopt};
+  }
   const std::string name = archiveFileName(application.store().institution().INSTITUTION);
   Progress& progress = application.ports().progress;
   const std::string_view busyText = textsOf(mode).busyText;

@@ -20,16 +20,17 @@ std::string archiveFileName(std::string_view institution);
 // Proceed of the archive window in mode Zip or Unzip.
 //
 // Refusals before anything is closed: the folder-line messages of the backup window, the same
-// folder on both lines, a source without a data set, and for unzip a missing archive, an archive
-// that holds no data set or a table entry that is no SQLite database, and an archive with an
-// entry whose path is absolute or climbs out of the destination with "..": nothing of such an
+// folder on both lines, a source without a complete data set, and for unzip a missing archive, an
+// archive with an entry whose path is absolute or climbs out of the destination with "..", an
+// archive with any entry but a table file at its top level (no backup folders, no other files),
+// one that lacks a table file, or a table entry that is no SQLite database: nothing of such an
 // archive is written.
 //
-// Zip packs every file of the source folder and its sub-folders under its relative path with the
-// fastest deflate level, into a new archive that replaces one of the same name only once it is
-// complete. An archive written into a sub-folder of the source is never packed into itself.
-// Unzip extracts every entry into a staging folder inside the destination and replaces the
-// destination's files only when every entry was extracted intact. Failures reopen the data and
+// Zip packs the table files of the source folder (not its backup folders, not other files) with
+// the fastest deflate level, into a new archive that replaces one of the same name only once it is
+// complete. Unzip extracts every entry into a staging folder inside the destination and replaces
+// the destination's files only when every entry was extracted intact and the staged data set
+// passes `checkDataSetFolder` (every table opens and passes the integrity check). Failures reopen the data and
 // report; then the folder is remembered and "Zip completed." or "Unzip completed." shown.
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts);
 

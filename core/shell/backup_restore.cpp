@@ -1,5 +1,7 @@
 #include "core/shell/backup_restore.h"
 
+#include <algorithm>
+
 #include "core/shell/backup_validation.h"
 #include "core/shell/file_command.h"
 #include "core/shell/file_copy.h"
@@ -15,12 +17,16 @@ ProceedResult backupOrRestore(Application& application, BackupMode mode, const F
   work.run = [&](const CommandFolders& folders) -> Result<std::optional<StagedReplace>> {
     auto files = listFolderFiles(folders.source, true);
     if (!files) return Error{files.error()};
-    progress.show(textsOf(mode).busyText, static_cast<int>(files->size()));
+    const auto tables = std::count_if(files->begin(), files->end(),
+                                      [](const auto& file) { return isDataSetFileName(file.filename().string()); });
+    progress.show(textsOf(mode).busyText, static_cast<int>(tables));
 
     auto swap = StagedReplace::begin(folders.destination);
     if (!swap) return Error{swap.error()};
     CopyOptions options;
     options.skipHidden = true;
+    // A data set is its table files; anything else in the folder is the person's and stays there.
+    options.include = [](const std::string& name) { return isDataSetFileName(name); };
     options.onFile = [&](const std::string& name) { internal::announceFile(progress, name); };
     options.onCopied = [&](const std::string&) { internal::fileDone(progress); };
     if (Status copied = copyFolderFiles(folders.source, swap->staging(), options); !copied) {

@@ -12,9 +12,9 @@ namespace tavrel::shell {
 // Refusals, each before anything is closed or copied (the window focuses the line named in the
 // result): "Invalid Source Path." / "Invalid Destination Path." for a line that names no usable
 // folder, "Use Windows Explorer for A: or B:.", the same folder on both lines, and a source that
-// holds no data set.
+// holds no complete and sound data set (`checkDataSetFolder`).
 //
-// The files (not sub-folders, not hidden files) are copied with every table closed, first into a
+// The table files (not sub-folders, not other files) are copied with every table closed, first into a
 // staging folder inside the destination; only when all of them are there do they replace the
 // destination's files of the same names. Files the source lacks stay. A failure leaves the
 // destination as it was, reopens the data and reports "Cannot open file <name>" or "Cannot create

@@ -1,9 +1,14 @@
 #include "core/shell/backup_validation.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <system_error>
+
+#include "core/shell/staged_replace.h"
+#include "core/store/database_files.h"
+#include "core/store/tables.h"
 
 namespace tavrel::shell {
 
@@ -77,25 +82,44 @@ bool hasDatabaseHeader(std::string_view firstBytes) {
   return firstBytes.substr(0, kDatabaseHeaderSize) == kHeader;
 }
 
+bool isDataSetFileName(std::string_view name) {
+  if (!isTableFileName(name)) return false;
+  const int number = std::atoi(std::string(name.substr(5)).c_str());
+  const store::TableDef* def = store::tableByNumber(number);
+  return def && def->fileName() == name;
+}
+
 Status checkDataSetFolder(const fs::path& folder) {
   std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return Error{"Cannot open file " + folder.string()};
+  if (hasInterruptedSwap(folder)) {
+    return Error{"The copy of the data set in " + folder.string() +
+                 " was interrupted while it was written, so it is no complete data set. Nothing was changed."};
+  }
   int tables = 0;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file() || !isTableFileName(entry.path().filename().string())) continue;
-    ++tables;
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const store::TableDef* def : store::allTables()) tables += fs::exists(folder / def->fileName(), ec) ? 1 : 0;
+  if (tables == 0) {
+    return Error{"There is no Tavrel data set in " + folder.string() +
+                 ": it holds no table files (tvrl_*.db)."};
+  }
+  for (const store::TableDef* def : store::allTables()) {
+    const fs::path file = folder / def->fileName();
+    if (!fs::exists(file, ec)) {
+      if (def->database == store::Database::Window) continue;
+      return Error{"The folder " + folder.string() + " holds no complete Tavrel data set: the table file " +
+                   def->fileName() + " is missing. Nothing was changed."};
+    }
+    std::ifstream in(file, std::ios::binary);
     std::string header(kDatabaseHeaderSize, '\0');
     in.read(header.data(), static_cast<std::streamsize>(header.size()));
     // An empty table file is what a copy onto itself leaves behind; it never holds a table of ours.
     if (!in || !hasDatabaseHeader(header)) {
-      return Error{"The file " + entry.path().string() +
-                   " is not a Tavrel table file (not an SQLite database)."};
+      return Error{"The file " + file.string() + " is not a Tavrel table file (not an SQLite database)."};
     }
-  }
-  if (ec) return Error{"Cannot open file " + folder.string()};
-  if (tables == 0) {
-    return Error{"There is no Tavrel data set in " + folder.string() +
-                 ": it holds no table files (tvrl_*.db)."};
+    if (std::string problem = store::databaseProblem(file, def->component); !problem.empty()) {
+      return Error{"The file " + file.string() + " is not a usable Tavrel table file: " + problem +
+                   ". Nothing was changed."};
+    }
   }
   return {};
 }

@@ -32,12 +32,17 @@ bool isSameFolder(const std::filesystem::path& a, const std::filesystem::path& b
 
 // A table file of a data set: "tvrl_<number>.db".
 bool isTableFileName(std::string_view name);
+// The file of one of Tavrel's tables: "tvrl_<number>.db" for a table number Tavrel defines.
+bool isDataSetFileName(std::string_view name);
 // The first bytes of an SQLite database file: "SQLite format 3" and a zero byte.
 bool hasDatabaseHeader(std::string_view firstBytes);
 inline constexpr std::size_t kDatabaseHeaderSize = 16;
 
-// A folder whose files may replace a data set or be saved as one: it holds at least one table
-// file, and every table file in it is an SQLite database.
+// A folder whose files may replace a data set or be saved as one: it holds the file of every table
+// of the data set (the help texts and report settings may be left out: they stay with the live
+// folder), every table file opens, holds its table and passes SQLite's integrity check, and no swap
+// into it was interrupted. Anything less is refused with what is wrong; a data set of files from
+// two sources would break every counter that spans them.
 Status checkDataSetFolder(const std::filesystem::path& folder);
 
 }  // namespace tavrel::shell

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -26,6 +27,13 @@ bool sameFile(const fs::path& source, const fs::path& target) {
          fs::last_write_time(source, ec3) == fs::last_write_time(target, ec4) && !ec1 && !ec2 && !ec3 && !ec4;
 }
 
+// A full disk is said as such: "Cannot create file" would send the person looking for a fault
+// in the folder instead.
+Error cannotCreate(const fs::path& target, int error) {
+  if (error == ENOSPC || error == EDQUOT) return Error{"The disk is full: cannot create file " + target.string()};
+  return Error{"Cannot create file " + target.string()};
+}
+
 }  // namespace
 
 Status copyFile(const fs::path& source, const fs::path& target) {
@@ -34,7 +42,7 @@ Status copyFile(const fs::path& source, const fs::path& target) {
   fs::path temporary = target;
   temporary += ".tavrel-copy";
   File out(std::fopen(temporary.c_str(), "wb"));
-  if (!out) return Error{"Cannot create file " + target.string()};
+  if (!out) return cannotCreate(target, errno);
   // Large blocks: the timetable file of a big institution is a hundred megabytes.
   std::vector<char> block(1 << 20);
   bool failed = false;
@@ -43,12 +51,17 @@ Status copyFile(const fs::path& source, const fs::path& target) {
     if (read > 0 && std::fwrite(block.data(), 1, read, out.get()) != read) failed = true;
     if (read < block.size() || failed) break;
   }
-  failed = failed || std::ferror(in.get()) || std::fflush(out.get()) != 0 || ::fsync(fileno(out.get())) != 0;
+  int error = failed ? errno : 0;
+  if (!failed && std::ferror(in.get())) failed = true;
+  if (!failed && (std::fflush(out.get()) != 0 || ::fsync(fileno(out.get())) != 0)) {
+    failed = true;
+    error = errno;
+  }
   out.reset();
   std::error_code ec;
   if (failed) {
     fs::remove(temporary, ec);
-    return Error{"Cannot create file " + target.string()};
+    return cannotCreate(target, error);
   }
   fs::last_write_time(temporary, fs::last_write_time(source, ec), ec);
   fs::rename(temporary, target, ec);
@@ -79,6 +92,7 @@ Status copyFolderFiles(const fs::path& source, const fs::path& target, const Cop
   auto files = listFolderFiles(source, options.skipHidden);
   if (!files) return Error{files.error()};
   for (const fs::path& file : files.value()) {
+    if (options.include && !options.include(file.filename().string())) continue;
     if (options.onFile) options.onFile(file.filename().string());
     fs::path destination = target / file.filename();
     if (options.skipUnchanged && sameFile(file, destination)) continue;

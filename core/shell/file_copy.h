@@ -21,6 +21,8 @@ struct CopyOptions {
   // Leave out files whose names begin with a dot: the manual backup and restore copy only what
   // the person sees in the folder.
   bool skipHidden = false;
+  // When set, only the files whose names it accepts are copied.
+  std::function<bool(const std::string&)> include;
 };
 
 // The files `copyFolderFiles` would copy, in name order; "Cannot open file <folder>" when the
@@ -32,7 +34,8 @@ Result<std::vector<std::filesystem::path>> listFolderFiles(const std::filesystem
 // the same name and in name order, replacing a file of that name. Sub-folders are not copied.
 // Each file is written to a temporary name first and renamed into place, so the target never
 // holds a half-copied file.
-// Errors: "Cannot open file <name>" and "Cannot create file <name>".
+// Errors: "Cannot open file <name>" and "Cannot create file <name>"; when the disk has no room left,
+// "The disk is full: cannot create file <name>".
 Status copyFolderFiles(const std::filesystem::path& source, const std::filesystem::path& target,
                        const CopyOptions& options = {});
 

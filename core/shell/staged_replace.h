@@ -1,4 +1,4 @@
-// Replacing the files of a folder all at once or not at all.
+// Replacing the files of a folder all at once or not at all, also across a crash.
 //
 // A restore or an unzip must never leave a data set half old and half new: a table file of one
 // state beside a table file of another breaks every counter that spans them. So the new files are
@@ -8,18 +8,34 @@
 // (for instance when the new data set will not open). The staging folder lives inside the target
 // because a rename is atomic only within one file system, and a target that is a mount point may
 // have a parent of another file system or one the person cannot write to.
+//
+// Before the first rename the plan of the swap is written to a marker file in the target
+// (`.tavrel-swap`) and synced; it goes only when the last rename is done. A program killed
+// half-way leaves the marker, and `recoverInterruptedSwap` at the next start finishes the swap (or
+// finishes undoing it, when the undo was under way), so the folder is always wholly old or wholly
+// new before any table is opened.
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/util/result.h"
 
 namespace tavrel::shell {
 
+// One step of a swap: a journal of a replaced table file set aside with it ('J'), or a staged file
+// moving in that replaces a file of the target ('R') or is new to it ('N').
+struct SwapStep {
+  char kind;
+  std::filesystem::path relative;
+};
+
 class StagedReplace {
  public:
-  // Creates the staging folder inside `target`; "Cannot create file <folder>" when it cannot.
+  // Finishes an interrupted swap of `target` first, then creates the staging folder inside it;
+  // "Cannot create file <folder>" when it cannot.
   static Result<StagedReplace> begin(const std::filesystem::path& target);
 
   StagedReplace(StagedReplace&& other) noexcept;
@@ -43,14 +59,26 @@ class StagedReplace {
 
  private:
   StagedReplace(std::filesystem::path target, std::filesystem::path staging);
-  bool setAside(const std::filesystem::path& relative);
 
   std::filesystem::path target_;
   std::filesystem::path staging_;
   std::filesystem::path replaced_;
-  std::vector<std::filesystem::path> movedIn_;   // relative paths, in the order they were moved
-  std::vector<std::filesystem::path> setAside_;  // relative paths now under replaced_
+  std::vector<SwapStep> steps_;
+  bool applied_ = false;
   bool keepReplaced_ = false;
 };
+
+// The marker of a swap under way, inside the target folder.
+inline constexpr const char* kSwapMarkerName = ".tavrel-swap";
+
+// At start, before any table of `folder` is opened: a swap that a crash interrupted is finished (or
+// its undo finished), and the staging and set-aside folders that a crash left behind are removed.
+// Fails only when the marker cannot be read or a rename fails; the folder is then left as it is.
+Status recoverInterruptedSwap(const std::filesystem::path& folder);
+
+// True when `folder` holds the marker of a swap that has not finished.
+bool hasInterruptedSwap(const std::filesystem::path& folder);
+// True when `folder` holds a marker, a staging or a set-aside folder of a swap.
+bool hasSwapLeftovers(const std::filesystem::path& folder);
 
 }  // namespace tavrel::shell

@@ -1,4 +1,5 @@
 #include "core/store/sqlite.h"
+#include "core/store/database_files.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +17,60 @@ namespace {
 }  // namespace
 
 bool isConstraintViolation(const StoreError& error) { return (error.code() & 0xff) == SQLITE_CONSTRAINT; }
+
+bool isDiskFull(const StoreError& error) { return (error.code() & 0xff) == SQLITE_FULL; }
+
+namespace {
+
+struct Handle {
+  sqlite3* db = nullptr;
+  ~Handle() { sqlite3_close_v2(db); }
+};
+
+// Opens without creating: a file that is not there is an error, never a new empty database.
+int openExisting(Handle& handle, const std::filesystem::path& file, int flags) {
+  int rc = sqlite3_open_v2(file.c_str(), &handle.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) sqlite3_extended_result_codes(handle.db, 1);
+  return rc;
+}
+
+}  // namespace
+
+void snapshotDatabase(const std::filesystem::path& source, const std::filesystem::path& target) {
+  Handle from, to;
+  int rc = openExisting(from, source, SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) fail(from.db, rc, "Cannot open " + source.string());
+  rc = openExisting(to, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  if (rc != SQLITE_OK) fail(to.db, rc, "Cannot create " + target.string());
+  sqlite3_busy_timeout(from.db, 5000);
+  sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+  if (!backup) fail(to.db, sqlite3_extended_errcode(to.db), "Cannot copy " + source.string());
+  // One step over every page: the source stays read-locked for the whole copy, so a commit of
+  // another program can never land half-way through it.
+  rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) {
+    int code = sqlite3_extended_errcode(to.db);
+    throw StoreError("Cannot copy " + source.string() + " to " + target.string() + ": " + sqlite3_errstr(rc),
+                     (rc & 0xff) == SQLITE_FULL ? rc : (code != SQLITE_OK ? code : rc));
+  }
+}
+
+std::string databaseProblem(const std::filesystem::path& file, std::string_view table) {
+  Handle handle;
+  if (openExisting(handle, file, SQLITE_OPEN_READONLY) != SQLITE_OK) return "it cannot be opened";
+  sqlite3_busy_timeout(handle.db, 2000);
+  try {
+    Statement check(handle.db, "PRAGMA integrity_check(1)");
+    if (!check.step() || check.columnText(0) != "ok") return "it is damaged (it fails the integrity check)";
+    Statement holds(handle.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    holds.bind(1, table);
+    if (!holds.step() || holds.columnInt(0) == 0) return "it does not hold the table " + std::string(table);
+  } catch (const StoreError&) {
+    return "it is not an SQLite database that can be read";
+  }
+  return {};
+}
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,

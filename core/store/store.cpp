@@ -1,4 +1,5 @@
 #include "core/store/store.h"
+#include "core/store/table_files.h"
 
 #include <unistd.h>
 
@@ -145,6 +146,18 @@ Result<std::unique_ptr<Store>> Store::open(const ProgramFolders& folders, DataSe
 }
 
 Status Store::openGroups() {
+  // Files are created only for a new data set: a data set that lost a file is refused before
+  // SQLite could create it empty.
+  for (Database database : {Database::Main, Database::Window}) {
+    fs::path folder = database == Database::Window ? folders_.live() : mainFolder();
+    // A foreign file under a table's name is named first: it is the more surprising fault.
+    for (const TableDef* def : allTables()) {
+      if (def->database != database) continue;
+      if (Status file = checkTableFile(folder / def->fileName()); !file) return file;
+    }
+    auto files = checkTableFiles(folders_, folder, database);
+    if (!files) return Error{files.error()};
+  }
   Status live = prepareFolder(folders_.live());
   if (!live) return live;
   if (dataSet_ == DataSet::Sample) {
@@ -167,6 +180,7 @@ Status Store::openGroups() {
 #undef TAVREL_MAKE_TYPED_TABLE
   return {};
 }
+
 
 Status Store::openGroup(Group& group, const fs::path& folder) {
   std::vector<int> tables{group.mainTable};

@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "core/shell/backup_restore.h"
+#include "core/shell/staged_replace.h"
+#include "tests/support/crash_point.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 
@@ -247,6 +250,125 @@ TEST_F(ApplicationTest, LoadingTheSampleLeavesTheLiveTablesAlone) {
   ASSERT_TRUE(app->loadDataSet(DataSet::Live).ok());
   EXPECT_EQ(app->store().table<TWin>().count(TWin::primary), 1);
   EXPECT_EQ(app->store().table<TSubj>().find(TSubj::SUBJCODE, {1})->SUBNAME, "Maths");
+}
+
+TEST_F(ApplicationTest, ADataSetOnlyRotatesItsBackupsAfterItChanged) {
+  { auto app = startApplication(); }  // a new data set: its first backup
+  {
+    auto app = startApplication();
+    addSubject(*app, "Maths", 1);  // the day's work
+  }
+  for (int start = 0; start < 3; ++start) {
+    auto app = startApplication();  // started again and again, for instance after a mistake
+    EXPECT_EQ(subjectsIn(folder.path() / "Data" / "Backup Current"), 1);
+    EXPECT_EQ(subjectsIn(folder.path() / "Data" / "Backup Previous"), 0);
+  }
+}
+
+// A table file lost from an existing data set is never created anew: the start is refused with
+// the file's name and the way to Restore, and nothing rotates over the backups.
+TEST_F(ApplicationTest, ADataSetThatLostATableFileIsRefusedAndItsBackupsStay) {
+  const fs::path data = folder.path() / "Data";
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "empty file" : "missing file");
+    {
+      auto app = startApplication();
+      addSubject(*app, "Maths", 1);
+    }
+    { auto app = startApplication(); }  // Backup Current now holds Maths
+    if (empty) {
+      std::ofstream(data / "tvrl_3.db", std::ios::trunc);
+    } else {
+      fs::remove(data / "tvrl_3.db");
+    }
+    const auto backupTime = fs::last_write_time(data / "Backup Current" / "tvrl_3.db");
+    for (int start = 0; start < 2; ++start) {
+      Application app(ProgramFolders{folder.path()}, Ports{prompter, progress, clock});
+      Status refused = app.start();
+      ASSERT_FALSE(refused.ok());
+      EXPECT_EQ(refused.error(),
+                "The table file " + (data / "tvrl_3.db").string() + (empty ? " is empty" : " is missing") +
+                    ", so the data set in " + data.string() +
+                    " is incomplete. Tavrel did not open it, so that nothing is written over it or over its "
+                    "backups. Restore the data set from a backup with Restore (tavrel-cli restore FOLDER), for "
+                    "instance from the automatic backup in " +
+                    (data / "Backup Current").string() + " or " + (data / "Backup Previous").string() + ".");
+      EXPECT_FALSE(app.isOpen());
+    }
+    EXPECT_EQ(fs::exists(data / "tvrl_3.db"), empty);
+    if (empty) {
+      EXPECT_EQ(fs::file_size(data / "tvrl_3.db"), 0u);
+    }
+    EXPECT_EQ(subjectsIn(data / "Backup Current"), 1);
+    EXPECT_EQ(fs::last_write_time(data / "Backup Current" / "tvrl_3.db"), backupTime);
+    fs::remove_all(data);
+  }
+}
+
+// Restore mends such a data set: a program started to replace the data set runs without its
+// tables and opens them once they are whole again.
+TEST_F(ApplicationTest, RestoreMendsADataSetThatLostATableFile) {
+  const fs::path data = folder.path() / "Data";
+  {
+    auto app = startApplication();
+    addSubject(*app, "Maths", 1);
+  }
+  { auto app = startApplication(); }
+  fs::remove(data / "tvrl_3.db");
+  const fs::path backup = folder.path() / "kept";
+  fs::copy(data / "Backup Current", backup);
+  prompter.expectMessage(MessageKind::Warning, "The table file " + (data / "tvrl_3.db").string() +
+                                                   " is missing, so the data set in " + data.string() +
+                                                   " is incomplete. Tavrel did not open it, so that nothing is "
+                                                   "written over it or over its backups. Restore the data set from "
+                                                   "a backup with Restore (tavrel-cli restore FOLDER), for instance "
+                                                   "from the automatic backup in " +
+                                                   (data / "Backup Current").string() + " or " +
+                                                   (data / "Backup Previous").string() + ".");
+  Application app(ProgramFolders{folder.path()}, Ports{prompter, progress, clock});
+  ASSERT_TRUE(app.start(Access::Write, Application::Unopened::Allowed).ok());
+  ASSERT_TRUE(app.activate().ok());
+  EXPECT_FALSE(app.isOpen());
+  prompter.expectMessage(MessageKind::Information, "Restore completed.");
+  ProceedResult restored = backupOrRestore(app, BackupMode::Restore, {data.string(), backup.string()});
+  EXPECT_EQ(restored.outcome, ProceedOutcome::Done);
+  ASSERT_TRUE(app.isOpen());
+  EXPECT_EQ(app.store().table<TSubj>().count(TSubj::primary), 1);
+}
+
+// A restore killed half-way through its swap is finished by the next start, before any table is
+// opened, and its staging folders are removed.
+TEST_F(ApplicationTest, StartFinishesARestoreThatACrashInterrupted) {
+  const fs::path data = folder.path() / "Data", backup = folder.path() / "kept";
+  fs::create_directories(backup);
+  {
+    auto app = startApplication();
+    addSubject(*app, "Maths", 1);
+    prompter.expectMessage(MessageKind::Information, "Backup completed.");
+    ASSERT_EQ(backupOrRestore(*app, BackupMode::Backup, {data.string(), backup.string()}).outcome,
+              ProceedOutcome::Done);
+    addSubject(*app, "Physics", 2);
+  }
+  { auto app = startApplication(); }  // the backups are up to date: the next start renames nothing
+  int tableFiles = 0;
+  for (const auto& entry : fs::directory_iterator(backup)) tableFiles += entry.path().extension() == ".db";
+
+  // The restore copies each file under a temporary name and renames it, renames the marker into
+  // place and then sets aside and moves in two files each: killed in the middle of that.
+  const int renameNumber = tableFiles + 1 + 5;
+  EXPECT_EQ(testing::runKilledAtRename(renameNumber,
+                                       [&] {
+                                         ScriptedPrompter quiet;
+                                         Application app(ProgramFolders{folder.path()}, Ports{quiet, progress, clock});
+                                         if (!app.start() || !app.activate()) throw std::runtime_error("start");
+                                         backupOrRestore(app, BackupMode::Restore, {data.string(), backup.string()});
+                                       }),
+            testing::CrashOutcome::Killed);
+  EXPECT_TRUE(hasInterruptedSwap(data));
+
+  auto app = startApplication();
+  EXPECT_EQ(app->store().table<TSubj>().count(TSubj::primary), 1);  // the restore was finished
+  EXPECT_FALSE(hasSwapLeftovers(data));
 }
 
 TEST_F(ApplicationTest, StartRemovesOnlyStaleCompanionFilesOfTheTables) {

@@ -78,21 +78,20 @@ TEST(ArchiveFileName, IsOneSafeFileNameWhateverTheInstitutionIsCalled) {
   }
 }
 
-TEST_F(ArchiveTest, ZipPacksTheSubFoldersUnderTheirPathsAndUnzipBringsEverythingBack) {
+TEST_F(ArchiveTest, ZipPacksTheTableFilesAndUnzipBringsThemBack) {
   const fs::path archives = makeFolder("archives");
   setInstitution("Hill/Side School");
   addSubject("Maths", 1);
-  // As after a second start: the first rotation left "Backup Previous" empty.
-  fs::copy_file(dataFolder() / "Backup Current" / "tvrl_3.db",
-                dataFolder() / "Backup Previous" / "tvrl_3.db");
+  write(dataFolder() / "notes.txt", "the person's own file");
 
   prompter.expectMessage(MessageKind::Information, "Zip completed.");
   ASSERT_EQ(proceed(BackupMode::Zip, archives).outcome, ProceedOutcome::Done);
   const fs::path archive = archives / "Hill_Side School.zip";
   const auto entries = entriesOf(archive);
-  for (const char* name :
-       {"tvrl_3.db", "tvrl_8.db", "Backup Current/tvrl_3.db", "Backup Previous/tvrl_3.db"}) {
-    EXPECT_TRUE(contains(entries, name)) << name;
+  for (const char* name : {"tvrl_3.db", "tvrl_8.db"}) EXPECT_TRUE(contains(entries, name)) << name;
+  // The data set and nothing else: no backup folders, no other files.
+  for (const EntryInfo& entry : entries) {
+    EXPECT_TRUE(entry.name.starts_with("tvrl_") && entry.name.ends_with(".db")) << entry.name;
   }
   EXPECT_TRUE(std::all_of(entries.begin(), entries.end(),
                           [](const EntryInfo& e) { return e.method == ZIP_CM_DEFLATE; }));
@@ -101,19 +100,17 @@ TEST_F(ArchiveTest, ZipPacksTheSubFoldersUnderTheirPathsAndUnzipBringsEverything
   EXPECT_EQ(folderHistory(*app, BackupMode::Unzip), storable({archives}));
 
   addSubject("Physics", 2);
-  fs::remove_all(dataFolder() / "Backup Previous");
   const auto current = snapshot(dataFolder() / "Backup Current");
   prompter.expectMessage(MessageKind::Information, "Unzip completed.");
   ASSERT_EQ(proceed(BackupMode::Unzip, archives).outcome, ProceedOutcome::Done);
   EXPECT_EQ(subjects(), std::vector<std::string>{"Maths"});
-  EXPECT_TRUE(fs::exists(dataFolder() / "Backup Previous" / "tvrl_3.db"));
   EXPECT_EQ(snapshot(dataFolder() / "Backup Current"), current);
   EXPECT_EQ(progress.names.size(), entries.size());
   EXPECT_FALSE(holdsStagingFolders(dataFolder()));
   EXPECT_EQ(folderHistory(*app, BackupMode::Unzip), storable({archives}));
 }
 
-TEST_F(ArchiveTest, AnArchiveWrittenInsideTheDataFolderNeverPacksItself) {
+TEST_F(ArchiveTest, AnArchiveWrittenInsideTheDataFolderIsNoPartOfTheNextOne) {
   setInstitution("..");
   const fs::path inside = dataFolder() / "Backup Current";
   for (int run = 0; run < 2; ++run) {  // the second run finds the first archive where it writes
@@ -123,10 +120,62 @@ TEST_F(ArchiveTest, AnArchiveWrittenInsideTheDataFolderNeverPacksItself) {
   const auto entries = entriesOf(inside / "__.zip");
   ASSERT_FALSE(entries.empty());
   EXPECT_FALSE(contains(entries, "Backup Current/__.zip"));
-  EXPECT_TRUE(contains(entries, "Backup Current/tvrl_3.db"));
+  EXPECT_TRUE(contains(entries, "tvrl_3.db"));
   EXPECT_FALSE(fs::exists(dataFolder() / ".zip"));
   // The archive window stores the automatic folders like any other.
   EXPECT_EQ(folderHistory(*app, BackupMode::Zip), storable({inside}));
+}
+
+// An unzip takes one whole data set and nothing else: an entry of a backup folder or any other
+// file would land in the data folder and be carried along by every backup.
+TEST_F(ArchiveTest, UnzipTakesOnlyACompleteSetOfTableFiles) {
+  const fs::path archives = makeFolder("archives");
+  const fs::path archive = archives / "UNKNOWN INSTITUTION.zip";
+  std::vector<ArchiveEntry> tables;
+  for (const auto& entry : fs::directory_iterator(dataFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("tvrl_") && name.ends_with(".db")) tables.push_back({name, bytesOf(entry.path())});
+  }
+  auto without = [&](const std::string& name) {
+    auto entries = tables;
+    std::erase_if(entries, [&](const ArchiveEntry& e) { return e.name == name; });
+    return entries;
+  };
+  auto with = [&](ArchiveEntry extra) {
+    auto entries = tables;
+    entries.push_back(std::move(extra));
+    return entries;
+  };
+  struct Case {
+    std::vector<ArchiveEntry> entries;
+    std::string message;
+  };
+  const std::string refusedEntry = "The archive " + archive.string() + " holds the entry \"";
+  const std::string notUnzipped =
+      "\", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are unzipped. Nothing "
+      "was unzipped.";
+  const Case cases[] = {
+      {with({"Backup Current/tvrl_3.db", bytesOf(dataFolder() / "tvrl_3.db")}),
+       refusedEntry + "Backup Current/tvrl_3.db" + notUnzipped},
+      {with({"film.mkv", std::string(4096, 'x')}), refusedEntry + "film.mkv" + notUnzipped},
+      {with({"tvrl_99.db", bytesOf(dataFolder() / "tvrl_3.db")}), refusedEntry + "tvrl_99.db" + notUnzipped},
+      {without("tvrl_8.db"), "The archive " + archive.string() +
+                                 " holds no complete Tavrel data set: the table file tvrl_8.db is missing. Nothing "
+                                 "was unzipped."},
+  };
+  addSubject("Maths", 1);
+  app->release();
+  const auto before = snapshot(dataFolder());
+  ASSERT_TRUE(app->create().ok());
+  for (const Case& c : cases) {
+    fs::remove(archive);
+    writeArchive(archive, c.entries);
+    prompter.expectMessage(MessageKind::Error, c.message);
+    EXPECT_EQ(proceed(BackupMode::Unzip, archives).outcome, ProceedOutcome::Refused);
+  }
+  EXPECT_EQ(subjects(), std::vector<std::string>{"Maths"});
+  app->release();
+  EXPECT_EQ(snapshot(dataFolder()), before);
 }
 
 TEST_F(ArchiveTest, AFailedZipReopensTheDataAndReportsIt) {
@@ -209,12 +258,18 @@ TEST_F(ArchiveTest, AnArchiveWithoutASoundDataSetIsRefused) {
 TEST_F(ArchiveTest, ADamagedEntryStopsTheUnzipAndLeavesTheDataIntact) {
   const fs::path archives = makeFolder("archives");
   const fs::path archive = archives / "UNKNOWN INSTITUTION.zip";
+  const std::string marker = "Zebra subject damaged on the way";
+  addSubject(marker, 7);
+  app->release();
+  // Every table of the data set, the subjects' third: the two before it are extracted first.
   std::vector<ArchiveEntry> entries;
-  for (const char* table : {"tvrl_1.db", "tvrl_3.db"})
-    entries.push_back({table, bytesOf(dataFolder() / table)});
-  const std::string marker = "the middle entry, damaged on the way";
-  entries.push_back({"notes.txt", marker});
-  entries.push_back({"tvrl_8.db", bytesOf(dataFolder() / "tvrl_8.db")});
+  for (const auto& entry : fs::directory_iterator(dataFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("tvrl_") && name.ends_with(".db") && name != "tvrl_3.db")
+      entries.push_back({name, bytesOf(entry.path())});
+  }
+  entries.insert(entries.begin() + 2, {"tvrl_3.db", bytesOf(dataFolder() / "tvrl_3.db")});
+  ASSERT_TRUE(app->create().ok());
   writeArchive(archive, entries);
   std::string bytes = bytesOf(archive);
   std::size_t at = bytes.find(marker);
@@ -227,11 +282,11 @@ TEST_F(ArchiveTest, ADamagedEntryStopsTheUnzipAndLeavesTheDataIntact) {
   const auto before = snapshot(dataFolder());
   ASSERT_TRUE(app->create().ok());
   prompter.expectMessage(MessageKind::Error,
-                         "Cannot read notes.txt from the archive " + archive.string() + ": CRC error");
+                         "Cannot read tvrl_3.db from the archive " + archive.string() + ": CRC error");
   EXPECT_EQ(proceed(BackupMode::Unzip, archives).outcome, ProceedOutcome::Failed);
   EXPECT_EQ(progress.steps, 2);  // the two tables before it were extracted to the staging folder
   ASSERT_TRUE(app->isOpen());
-  EXPECT_EQ(subjects(), std::vector<std::string>{"Maths"});
+  EXPECT_EQ(subjects(), (std::vector<std::string>{"Maths", marker}));
   app->release();
   EXPECT_EQ(snapshot(dataFolder()), before);
   EXPECT_FALSE(holdsStagingFolders(dataFolder()));

@@ -1,6 +1,7 @@
 #include "core/shell/backup_restore.h"
 
 #include "core/shell/backup_folders.h"
+#include "core/store/sqlite.h"
 #include "tests/core/shell/backup_fixture.h"
 
 namespace tavrel::shell::testing {
@@ -195,44 +196,84 @@ TEST_F(BackupRestoreTest, ACopyThatFailsHalfWayLeavesTheDataIntactAndReopensIt) 
   EXPECT_FALSE(holdsStagingFolders(dataFolder()));
 }
 
-TEST_F(BackupRestoreTest, ARestoredDataSetThatWillNotOpenIsUndone) {
+// Only a complete set of sound Tavrel table files replaces a data set: files of two data sets
+// together would break every counter that spans them.
+TEST_F(BackupRestoreTest, OnlyACompleteAndSoundDataSetIsRestored) {
   const fs::path backups = makeFolder("backups");
   addSubject("Maths", 1);
   prompter.expectMessage(MessageKind::Information, "Backup completed.");
   ASSERT_EQ(proceed(BackupMode::Backup, backups).outcome, ProceedOutcome::Done);
-  // The header is sound, the rest is not: only opening the tables finds out.
-  std::string damaged = bytesOf(backups / "tvrl_3.db");
-  std::fill(damaged.begin() + 100, damaged.end(), '\xA5');
-  write(backups / "tvrl_3.db", damaged);
   addSubject("Physics", 2);
 
-  // SQLite words the reason itself; the test pins the part that is ours.
-  struct CapturingPrompter final : Prompter {
-    void show(MessageKind kind, std::string_view text) override {
-      shown.emplace_back(kind, std::string(text));
-    }
-    bool ask(MessageKind, std::string_view) override { return false; }
-    void beep() override {}
-    std::vector<std::pair<MessageKind, std::string>> shown;
-  } capture;
-  app.reset();
-  Application restoring(store::ProgramFolders{folder.path()}, Ports{capture, progress, clock});
-  ASSERT_TRUE(restoring.start().ok());
-  ProceedResult result =
-      backupOrRestore(restoring, BackupMode::Restore, {dataFolder().string(), backups.string()});
-  EXPECT_EQ(result.outcome, ProceedOutcome::Failed);
-  ASSERT_EQ(capture.shown.size(), 1u);
-  EXPECT_EQ(capture.shown[0].first, MessageKind::Error);
-  EXPECT_TRUE(capture.shown[0].second.starts_with(
-      "The new data could not be opened, so the former files were put back. The tables in " +
-      dataFolder().string() + " cannot be opened: "))
-      << capture.shown[0].second;
-  ASSERT_TRUE(restoring.isOpen());
-  std::vector<std::string> names;
-  for (const auto& s : restoring.store().table<store::TSubj>().range(store::TSubj::primary))
-    names.push_back(s.SUBNAME);
-  EXPECT_EQ(names, (std::vector<std::string>{"Maths", "Physics"}));
-  EXPECT_FALSE(holdsStagingFolders(dataFolder()));
+  auto copyOfBackup = [&](const std::string& name) {
+    const fs::path copy = makeFolder(name);
+    for (const auto& entry : fs::directory_iterator(backups)) fs::copy_file(entry.path(), copy / entry.path().filename());
+    return copy;
+  };
+  const fs::path lone = makeFolder("lone"), withoutTimetable = copyOfBackup("without-timetable"),
+                 damaged = copyOfBackup("damaged"), foreign = copyOfBackup("foreign"),
+                 interrupted = copyOfBackup("interrupted");
+  fs::copy_file(backups / "tvrl_8.db", lone / "tvrl_8.db");
+  fs::remove(withoutTimetable / "tvrl_8.db");
+  // The header is sound, the rest is not: only SQLite's own check finds out.
+  std::string bytes = bytesOf(damaged / "tvrl_3.db");
+  std::fill(bytes.begin() + 100, bytes.end(), '\xA5');
+  write(damaged / "tvrl_3.db", bytes);
+  fs::remove(foreign / "tvrl_3.db");
+  {
+    store::Connection other(foreign / "tvrl_3.db");  // another program's database under our name
+    other.execute("CREATE TABLE Invoices (number INTEGER)");
+  }
+  write(interrupted / ".tavrel-swap", "finish\n.tavrel-incoming-x\n.tavrel-replaced-x\n");
+
+  std::string firstMissing;
+  for (const store::TableDef* def : store::allTables()) {
+    if (def->database == store::Database::Main && def->number != 8 && firstMissing.empty()) firstMissing = def->fileName();
+  }
+  struct Case {
+    fs::path source;
+    std::string message;
+  };
+  app->release();
+  const auto before = snapshot(dataFolder());
+  ASSERT_TRUE(app->create().ok());
+  for (const Case& c : {
+           Case{lone, "The folder " + lone.string() + " holds no complete Tavrel data set: the table file " +
+                          firstMissing + " is missing. Nothing was changed."},
+           Case{withoutTimetable, "The folder " + withoutTimetable.string() +
+                                      " holds no complete Tavrel data set: the table file tvrl_8.db is missing. "
+                                      "Nothing was changed."},
+           Case{damaged, "The file " + (damaged / "tvrl_3.db").string() +
+                             " is not a usable Tavrel table file: it is damaged (it fails the integrity check). "
+                             "Nothing was changed."},
+           Case{foreign, "The file " + (foreign / "tvrl_3.db").string() +
+                             " is not a usable Tavrel table file: it does not hold the table TSubj. Nothing was "
+                             "changed."},
+           Case{interrupted, "The copy of the data set in " + interrupted.string() +
+                                 " was interrupted while it was written, so it is no complete data set. Nothing "
+                                 "was changed."},
+       }) {
+    SCOPED_TRACE(c.source.filename().string());
+    prompter.expectMessage(MessageKind::Error, c.message);
+    ProceedResult result = proceed(BackupMode::Restore, c.source);
+    EXPECT_EQ(result.outcome, ProceedOutcome::Refused);
+    EXPECT_EQ(result.focus, FolderLine::FolderList);
+  }
+  EXPECT_EQ(subjects(), (std::vector<std::string>{"Maths", "Physics"}));
+  app->release();
+  EXPECT_EQ(snapshot(dataFolder()), before);
+}
+
+TEST_F(BackupRestoreTest, RestoreTakesOnlyTheTableFilesOfTheBackup) {
+  const fs::path backups = makeFolder("backups");
+  prompter.expectMessage(MessageKind::Information, "Backup completed.");
+  ASSERT_EQ(proceed(BackupMode::Backup, backups).outcome, ProceedOutcome::Done);
+  write(backups / "film.mkv", std::string(1 << 16, 'x'));
+  write(backups / "tvrl_99.db", bytesOf(backups / "tvrl_3.db"));  // no table of ours
+  prompter.expectMessage(MessageKind::Information, "Restore completed.");
+  ASSERT_EQ(proceed(BackupMode::Restore, backups).outcome, ProceedOutcome::Done);
+  EXPECT_FALSE(fs::exists(dataFolder() / "film.mkv"));
+  EXPECT_FALSE(fs::exists(dataFolder() / "tvrl_99.db"));
 }
 
 }  // namespace

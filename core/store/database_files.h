@@ -1,0 +1,24 @@
+// Whole database files: consistent copies and soundness checks, for backups and restores.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/store/sqlite.h"
+
+namespace tavrel::store {
+
+// SQLITE_FULL: the disk (or the file system's quota) has no room left.
+bool isDiskFull(const StoreError& error);
+
+// Copies the database `source` into `target` (replaced) with SQLite's backup API: the copy is one
+// consistent state of the source even while another program commits to it, never a file caught
+// half-way through a commit. The target is synced before this returns. Throws StoreError.
+void snapshotDatabase(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Empty when `file` opens read-only as an SQLite database, holds the table `table` and passes
+// `PRAGMA integrity_check`; otherwise what is wrong with it, in a few words.
+std::string databaseProblem(const std::filesystem::path& file, std::string_view table);
+
+}  // namespace tavrel::store

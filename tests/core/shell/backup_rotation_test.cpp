@@ -1,0 +1,188 @@
+#include "core/shell/backup_rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "core/store/sqlite.h"
+#include "core/store/store.h"
+#include "tests/support/crash_point.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/temp_folder.h"
+
+namespace tavrel::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace store;
+using testing::CrashOutcome;
+using testing::TempFolder;
+
+// A live data set whose every table file carries a generation mark beside its table, so that a
+// test can tell of each file in a backup folder which state of the data set it was copied from.
+class RotationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = Store::open(folders, DataSet::Live);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+  }
+
+  std::vector<std::string> mainTableFiles() const {
+    std::vector<std::string> files;
+    for (const TableDef* def : allTables()) {
+      if (def->database == Database::Main) files.push_back(def->fileName());
+    }
+    return files;
+  }
+
+  void markGeneration(const std::string& generation) {
+    for (const std::string& file : mainTableFiles()) {
+      Connection connection(folders.live() / file);
+      connection.execute("CREATE TABLE IF NOT EXISTS generation (mark TEXT)");
+      connection.execute("DELETE FROM generation");
+      connection.execute("INSERT INTO generation VALUES ('" + generation + "')");
+    }
+  }
+
+  // The generations of a backup folder's table files: one mark when the folder is one whole
+  // generation; "missing" stands for a table file the folder lacks.
+  std::set<std::string> generationsIn(const fs::path& folder) const {
+    std::set<std::string> marks;
+    for (const std::string& file : mainTableFiles()) {
+      if (!fs::exists(folder / file)) {
+        marks.insert("missing");
+        continue;
+      }
+      Connection connection(folder / file);
+      Statement read(connection.handle(), "SELECT mark FROM generation");
+      marks.insert(read.step() ? read.columnText(0) : "none");
+    }
+    return marks;
+  }
+
+  std::string generationOf(const fs::path& folder) const {
+    if (!fs::exists(folder)) return "absent";
+    auto marks = generationsIn(folder);
+    return marks.size() == 1 ? *marks.begin() : "mixed";
+  }
+
+  Result<Rotation> rotate() { return rotateBackups(folders, progress); }
+
+  bool holdsRotationLeftovers() const {
+    return fs::exists(folders.live() / ".tavrel-backup-new") || fs::exists(folders.live() / ".tavrel-backup-old");
+  }
+
+  TempFolder folder;
+  ProgramFolders folders{folder.path()};
+  SilentProgress progress;
+};
+
+TEST_F(RotationTest, RotatesOnlyWhenTheDataSetChangedSinceTheLastRotation) {
+  markGeneration("A");
+  ASSERT_EQ(rotate().value(), Rotation::Rotated);
+  EXPECT_EQ(generationOf(folders.backupCurrent()), "A");
+  EXPECT_EQ(generationOf(folders.backupPrevious()), "absent");
+
+  markGeneration("B");
+  ASSERT_EQ(rotate().value(), Rotation::Rotated);
+  // However often the program starts after a mistake, the state before it stays in a backup.
+  for (int start = 0; start < 3; ++start) ASSERT_EQ(rotate().value(), Rotation::Unchanged);
+  EXPECT_EQ(generationOf(folders.backupCurrent()), "B");
+  EXPECT_EQ(generationOf(folders.backupPrevious()), "A");
+
+  markGeneration("C");
+  ASSERT_EQ(rotate().value(), Rotation::Rotated);
+  EXPECT_EQ(generationOf(folders.backupCurrent()), "C");
+  EXPECT_EQ(generationOf(folders.backupPrevious()), "B");
+}
+
+TEST_F(RotationTest, CopiesOnlyTheTableFiles) {
+  std::ofstream(folders.live() / "holiday photos.zip") << "not part of the data set";
+  ASSERT_EQ(rotate().value(), Rotation::Rotated);
+  for (const auto& entry : fs::directory_iterator(folders.backupCurrent())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.starts_with("tvrl_") || name == kRotationFingerprintName) << name;
+  }
+}
+
+TEST_F(RotationTest, ADataSetThatLostATableFileIsNeverRotatedOverTheBackups) {
+  markGeneration("A");
+  ASSERT_TRUE(rotate().ok());
+  markGeneration("B");
+  ASSERT_TRUE(rotate().ok());
+  fs::remove(folders.live() / "tvrl_1.db");
+  auto refused = rotate();
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().find("The table file " + (folders.live() / "tvrl_1.db").string() + " is missing"),
+            std::string::npos)
+      << refused.error();
+  EXPECT_EQ(generationOf(folders.backupCurrent()), "B");
+  EXPECT_EQ(generationOf(folders.backupPrevious()), "A");
+}
+
+// A kill at every rename of the rotation: each backup folder is always one whole generation, and
+// the next start finishes the rotation.
+TEST_F(RotationTest, AKillAtAnyStepNeverLeavesABackupFolderMixed) {
+  markGeneration("A");
+  ASSERT_TRUE(rotate().ok());
+  markGeneration("B");
+  ASSERT_TRUE(rotate().ok());
+  markGeneration("C");
+  const fs::path pristine = folder.path() / "pristine";
+  fs::copy(folders.live(), pristine, fs::copy_options::recursive);
+
+  for (int renameNumber = 0;; ++renameNumber) {
+    SCOPED_TRACE("killed at rename " + std::to_string(renameNumber));
+    fs::remove_all(folders.live());
+    fs::copy(pristine, folders.live(), fs::copy_options::recursive);
+    const CrashOutcome outcome = testing::runKilledAtRename(renameNumber, [&] {
+      SilentProgress quiet;
+      if (!rotateBackups(folders, quiet)) throw std::runtime_error("rotation failed");
+    });
+    ASSERT_NE(outcome, CrashOutcome::Failed);
+    for (const fs::path& backup : {folders.backupCurrent(), folders.backupPrevious()}) {
+      const std::string generation = generationOf(backup);
+      EXPECT_TRUE(generation == "absent" || generation == "A" || generation == "B" || generation == "C")
+          << backup << ": " << generation;
+    }
+    // The next start: the rotation is finished, or made anew.
+    auto again = rotate();
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(generationOf(folders.backupCurrent()), "C");
+    EXPECT_EQ(generationOf(folders.backupPrevious()), "B");
+    EXPECT_FALSE(holdsRotationLeftovers());
+    if (outcome == CrashOutcome::Finished) {
+      EXPECT_GE(renameNumber, 3);  // the swap takes three renames
+      break;
+    }
+  }
+}
+
+TEST_F(RotationTest, AFullDiskSaysSoAndLeavesTheBackupsAsTheyWere) {
+  markGeneration("A");
+  ASSERT_TRUE(rotate().ok());
+  markGeneration("B");
+  ASSERT_TRUE(rotate().ok());
+  markGeneration("C");
+  {
+    testing::FullDisk full(".tavrel-backup-new");
+    auto refused = rotate();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), diskFullMessage(folders));
+    EXPECT_EQ(refused.error(), "The disk is full: there is no room for the automatic backup of the data set in " +
+                                   folders.live().string() +
+                                   ". The backups were left as they were. Free some space on the disk and start "
+                                   "Tavrel again.");
+  }
+  EXPECT_EQ(generationOf(folders.backupCurrent()), "B");
+  EXPECT_EQ(generationOf(folders.backupPrevious()), "A");
+  EXPECT_FALSE(holdsRotationLeftovers());
+  // With room again, the change is backed up.
+  ASSERT_EQ(rotate().value(), Rotation::Rotated);
+  EXPECT_EQ(generationOf(folders.backupCurrent()), "C");
+}
+
+}  // namespace
+}  // namespace tavrel::shell
