@@ -26,15 +26,17 @@ void registerFileCommand(CLI::App& tool, CliContext& context, const FileCommand&
   const shell::BackupMode mode = command.mode;
   sub->callback([&context, mode, folder] {
     const bool replaces = mode == shell::BackupMode::Restore || mode == shell::BackupMode::Unzip;
-    context.runWithApplication([mode, folder](shell::Application& application) -> Status {
-      shell::FolderTexts texts{application.folders().dataSet(application.dataSet()).string(), *folder};
-      shell::ProceedResult result = shell::isArchiveMode(mode)
-                                        ? shell::zipOrUnzip(application, mode, texts)
-                                        : shell::backupOrRestore(application, mode, texts);
-      // The core has shown why: the exit status only has to say that it did not happen.
-      if (result.outcome != shell::ProceedOutcome::Done) return Error{""};
-      return {};
-    }, replaces ? DataUse::Replace : DataUse::Write);
+    context.runWithApplication(
+        [mode, folder](shell::Application& application) -> Status {
+          shell::FolderTexts texts{application.folders().dataSet(application.dataSet()).string(), *folder};
+          shell::ProceedResult result = shell::isArchiveMode(mode)
+                                            ? shell::zipOrUnzip(application, mode, texts)
+                                            : shell::backupOrRestore(application, mode, texts);
+          // The core has shown why: the exit status only has to say that it did not happen.
+          if (result.outcome != shell::ProceedOutcome::Done) return Error{""};
+          return {};
+        },
+        replaces ? DataUse::Replace : DataUse::Write);
   });
 }
 

@@ -33,9 +33,11 @@ void registerCheckCommand(CLI::App& tool, CliContext& context) {
       "check", "Audit a school's timetable against every hard rule and counter; exit 1 on any violation");
   command->add_option("--school", *name, "Name of the school")->required()->type_name("NAME");
   command->callback([&context, name] {
-    context.runWithApplication([&context, name](shell::Application& application) {
-      return check(application, *name, context.out());
-    }, DataUse::Read);
+    context.runWithApplication(
+        [&context, name](shell::Application& application) {
+          return check(application, *name, context.out());
+        },
+        DataUse::Read);
   });
 }
 

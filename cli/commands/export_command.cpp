@@ -20,21 +20,24 @@ void registerExportCommand(CLI::App& tool, CliContext& context) {
   sub->add_option("--school", options->school, "Name of the school")->required();
   sub->add_option("file", options->file, "File to write")->required();
   sub->callback([&context, options] {
-    context.runWithApplication([&context, options](shell::Application& application) -> Status {
-      auto school = application.store().table<store::TSchl>().find(store::TSchl::primary, {options->school});
-      if (!school) return Error{"There is no school named " + options->school + "."};
-      const std::string text =
-          exchange::toJson(exchange::exportSchool(application.store(), school->SCHOOLCODE));
-      if (options->file == "-") {
-        context.out() << text;
-        return {};
-      }
-      std::ofstream out(options->file, std::ios::binary | std::ios::trunc);
-      out << text;
-      out.close();
-      if (!out) return Error{"Cannot write " + options->file + "."};
-      return {};
-    }, DataUse::Read);
+    context.runWithApplication(
+        [&context, options](shell::Application& application) -> Status {
+          auto school =
+              application.store().table<store::TSchl>().find(store::TSchl::primary, {options->school});
+          if (!school) return Error{"There is no school named " + options->school + "."};
+          const std::string text =
+              exchange::toJson(exchange::exportSchool(application.store(), school->SCHOOLCODE));
+          if (options->file == "-") {
+            context.out() << text;
+            return {};
+          }
+          std::ofstream out(options->file, std::ios::binary | std::ios::trunc);
+          out << text;
+          out.close();
+          if (!out) return Error{"Cannot write " + options->file + "."};
+          return {};
+        },
+        DataUse::Read);
   });
 }
 

@@ -65,9 +65,11 @@ void registerExportFetCommand(CLI::App& tool, CliContext& context) {
   command->add_option("file", options->file, "File to write")->required();
   command->callback([&context, options] {
     if (options->school.empty() && options->document.empty()) throw CLI::RequiredError("--school or --from-document");
-    context.runWithApplication([&context, options](shell::Application& application) {
-      return exportFet(application, *options, context.out(), context.err());
-    }, DataUse::Read);
+    context.runWithApplication(
+        [&context, options](shell::Application& application) {
+          return exportFet(application, *options, context.out(), context.err());
+        },
+        DataUse::Read);
   });
 }
 

@@ -65,7 +65,9 @@ void registerReportCommand(CLI::App& tool, CliContext& context) {
       ->type_name("FILE");
   report->callback([&context, args] {
     context.runWithApplication(
-        [&context, args](shell::Application& application) { return runReport(application, *args, context.out()); },
+        [&context, args](shell::Application& application) {
+          return runReport(application, *args, context.out());
+        },
         DataUse::Read);
   });
 }

@@ -73,12 +73,13 @@ Status Application::start(Access access, Unopened unopened) {
 
 bool Application::startNeedsWriting() const {
   std::error_code ec;
-  const bool newSample = !sampleSources_.empty() && !fs::exists(folders_.sample(), ec) &&
-                         !sampleFiles(sampleSources_).empty();
+  const bool newSample =
+      !sampleSources_.empty() && !fs::exists(folders_.sample(), ec) && !sampleFiles(sampleSources_).empty();
   auto live = store::checkTableFiles(folders_, folders_.live(), Database::Main);
   const bool newLive = live && *live == TableFiles::NoFiles;
   return newSample || newLive || hasSwapLeftovers(folders_.live()) || hasSwapLeftovers(folders_.sample()) ||
-         fs::exists(folders_.live() / ".tavrel-backup-new", ec) || fs::exists(folders_.live() / ".tavrel-backup-old", ec);
+         fs::exists(folders_.live() / ".tavrel-backup-new", ec) ||
+         fs::exists(folders_.live() / ".tavrel-backup-old", ec);
 }
 
 // Work a crash cut short is finished or undone before any table is opened, so that no program

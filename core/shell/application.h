@@ -57,9 +57,9 @@ class Application {
   // Main-window activation: at the first activation after start or after a data-set switch the
   // automatic backups are rotated when the live data set changed since the last rotation (see
   // backup_rotation.h; a reader never rotates: the data set changes only under a writer, and the
-  // next writer rotates before it changes anything); every activation reopens the data when closed, repairs each
-  // school's counters and marks saved allocation jobs as interrupted. The current school stays
-  // current (the first school only when it no longer exists).
+  // next writer rotates before it changes anything); every activation reopens the data when closed, repairs
+  // each school's counters and marks saved allocation jobs as interrupted. The current school stays current
+  // (the first school only when it no longer exists).
   Status activate();
 
   // `frm_release` and `frm_create`: close every table around file work and open them again.

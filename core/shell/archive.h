@@ -30,8 +30,8 @@ std::string archiveFileName(std::string_view institution);
 // the fastest deflate level, into a new archive that replaces one of the same name only once it is
 // complete. Unzip extracts every entry into a staging folder inside the destination and replaces
 // the destination's files only when every entry was extracted intact and the staged data set
-// passes `checkDataSetFolder` (every table opens and passes the integrity check). Failures reopen the data and
-// report; then the folder is remembered and "Zip completed." or "Unzip completed." shown.
+// passes `checkDataSetFolder` (every table opens and passes the integrity check). Failures reopen the data
+// and report; then the folder is remembered and "Zip completed." or "Unzip completed." shown.
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts);
 
 }  // namespace tavrel::shell

@@ -17,8 +17,9 @@ ProceedResult backupOrRestore(Application& application, BackupMode mode, const F
   work.run = [&](const CommandFolders& folders) -> Result<std::optional<StagedReplace>> {
     auto files = listFolderFiles(folders.source, true);
     if (!files) return Error{files.error()};
-    const auto tables = std::count_if(files->begin(), files->end(),
-                                      [](const auto& file) { return isDataSetFileName(file.filename().string()); });
+    const auto tables = std::count_if(files->begin(), files->end(), [](const auto& file) {
+      return isDataSetFileName(file.filename().string());
+    });
     progress.show(textsOf(mode).busyText, static_cast<int>(tables));
 
     auto swap = StagedReplace::begin(folders.destination);

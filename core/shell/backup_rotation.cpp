@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/shell/backup_validation.h"
+#include "core/shell/durable_files.h"
 #include "core/store/database_files.h"
 #include "core/store/table_files.h"
 
@@ -30,23 +31,12 @@ fs::path oldGeneration(const store::ProgramFolders& folders) {
   return folders.live() / ".tavrel-backup-old";
 }
 
-void syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool isPresent(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
 std::vector<fs::path> tableFilesOf(const fs::path& folder) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec) && isTableFileName(entry.path().filename().string())) files.push_back(entry.path());
+    if (entry.is_regular_file(ec) && isTableFileName(entry.path().filename().string()))
+      files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -100,7 +90,8 @@ Status swapIn(const store::ProgramFolders& folders) {
   const fs::path incoming = newGeneration(folders), outgoing = oldGeneration(folders);
   std::error_code ec;
   if (isPresent(folders.backupCurrent())) {
-    if (isPresent(folders.backupPrevious()) && std::rename(folders.backupPrevious().c_str(), outgoing.c_str()) != 0) {
+    if (isPresent(folders.backupPrevious()) &&
+        std::rename(folders.backupPrevious().c_str(), outgoing.c_str()) != 0) {
       return Error{"Cannot create file " + outgoing.string()};
     }
     if (std::rename(folders.backupCurrent().c_str(), folders.backupPrevious().c_str()) != 0) {
@@ -153,16 +144,18 @@ Result<Rotation> rotateBackups(const store::ProgramFolders& folders, Progress& p
   if (!fs::create_directory(incoming, ec)) {
     return Error{noRoom(ec.value()) ? diskFullMessage(folders) : "Cannot create file " + incoming.string()};
   }
-  progress.show("Backup from:\n" + folders.live().string() + "\nBackup to:\n" + folders.backupCurrent().string(),
-                static_cast<int>(files.size()));
+  progress.show(
+      "Backup from:\n" + folders.live().string() + "\nBackup to:\n" + folders.backupCurrent().string(),
+      static_cast<int>(files.size()));
   Status built;
   for (const fs::path& file : files) {
     try {
       store::snapshotDatabase(file, incoming / file.filename());
     } catch (const store::StoreError& error) {
-      built = Error{store::isDiskFull(error) ? diskFullMessage(folders)
-                                             : "Cannot create file " + (folders.backupCurrent() / file.filename()).string() +
-                                                   " (" + error.what() + ")"};
+      built = Error{store::isDiskFull(error)
+                        ? diskFullMessage(folders)
+                        : "Cannot create file " + (folders.backupCurrent() / file.filename()).string() +
+                              " (" + error.what() + ")"};
       break;
     }
     progress.step();

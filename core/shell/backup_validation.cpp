@@ -93,11 +93,13 @@ Status checkDataSetFolder(const fs::path& folder) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return Error{"Cannot open file " + folder.string()};
   if (hasInterruptedSwap(folder)) {
-    return Error{"The copy of the data set in " + folder.string() +
-                 " was interrupted while it was written, so it is no complete data set. Nothing was changed."};
+    return Error{
+        "The copy of the data set in " + folder.string() +
+        " was interrupted while it was written, so it is no complete data set. Nothing was changed."};
   }
   int tables = 0;
-  for (const store::TableDef* def : store::allTables()) tables += fs::exists(folder / def->fileName(), ec) ? 1 : 0;
+  for (const store::TableDef* def : store::allTables())
+    tables += fs::exists(folder / def->fileName(), ec) ? 1 : 0;
   if (tables == 0) {
     return Error{"There is no Tavrel data set in " + folder.string() +
                  ": it holds no table files (tvrl_*.db)."};

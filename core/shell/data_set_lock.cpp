@@ -44,7 +44,8 @@ Status DataSetLock::share() {
   if (fd_ < 0 || access_ == Access::Read) return {};
   // Holding the lock, the conversion cannot be refused by another reader; only a writer that
   // slips in while the kernel converts can, and that writer then has the data set.
-  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) return Error{"Cannot share the lock on the data set: " + std::string(std::strerror(errno))};
+  if (::flock(fd_, LOCK_SH | LOCK_NB) != 0)
+    return Error{"Cannot share the lock on the data set: " + std::string(std::strerror(errno))};
   access_ = Access::Read;
   return {};
 }

@@ -30,7 +30,8 @@ bool sameFile(const fs::path& source, const fs::path& target) {
 // A full disk is said as such: "Cannot create file" would send the person looking for a fault
 // in the folder instead.
 Error cannotCreate(const fs::path& target, int error) {
-  if (error == ENOSPC || error == EDQUOT) return Error{"The disk is full: cannot create file " + target.string()};
+  if (error == ENOSPC || error == EDQUOT)
+    return Error{"The disk is full: cannot create file " + target.string()};
   return Error{"Cannot create file " + target.string()};
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -13,6 +14,7 @@
 #include <system_error>
 
 #include "core/shell/backup_validation.h"
+#include "core/shell/durable_files.h"
 
 namespace tavrel::shell {
 
@@ -25,21 +27,12 @@ constexpr std::string_view kReplacedPrefix = ".tavrel-replaced-";
 
 Result<fs::path> makeHiddenFolder(const fs::path& parent, std::string_view prefix) {
   std::string pattern = (parent / (std::string(prefix) + "XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) return Error{"Cannot create file " + (parent / prefix).string()};
+  if (!mkdtemp(pattern.data())) {
+    if (errno == ENOSPC || errno == EDQUOT)
+      return Error{"The disk is full: cannot create file " + (parent / prefix).string()};
+    return Error{"Cannot create file " + (parent / prefix).string()};
+  }
   return fs::path(pattern);
-}
-
-bool isPresent(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-// Makes the renames and removals in a folder durable before the next step counts on them.
-void syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 bool moveFile(const fs::path& from, const fs::path& to) {
@@ -48,10 +41,8 @@ bool moveFile(const fs::path& from, const fs::path& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// What a swap does, in the order it does it. A set-aside entry is a journal of a replaced table
-// file that goes aside with it; a file entry is a staged file moving in, `existed` when it replaces
-// a file of the target. Set-aside entries come first, so that a stale journal is never beside a new
-// table file, not even for a moment.
+// What a swap does, in the order it does it (the steps of `SwapStep`). The journals set aside come
+// first, so that a stale journal is never beside a new table file, not even for a moment.
 struct SwapPlan {
   enum class Direction { Finish, Undo };
   fs::path staging;   // absolute
@@ -108,7 +99,8 @@ Result<SwapPlan> readMarker(const fs::path& target) {
   plan.staging = target / staging;
   plan.replaced = target / replaced;
   while (std::getline(in, line)) {
-    if (line.size() < 3 || line[1] != ' ' || std::string_view("JRN").find(line[0]) == std::string_view::npos) continue;
+    if (line.size() < 3 || line[1] != ' ' || std::string_view("JRN").find(line[0]) == std::string_view::npos)
+      continue;
     fs::path relative = fs::path(line.substr(2)).lexically_normal();
     // A marker names paths inside the target only.
     if (relative.is_absolute() || relative.empty() || *relative.begin() == "..") continue;
@@ -128,7 +120,8 @@ bool runForward(const fs::path& target, const SwapPlan& plan) {
       continue;
     }
     if (!isPresent(incoming)) continue;  // moved in already
-    if (step.kind == 'R' && isPresent(current) && !isPresent(aside) && !moveFile(current, aside)) return false;
+    if (step.kind == 'R' && isPresent(current) && !isPresent(aside) && !moveFile(current, aside))
+      return false;
     if (!moveFile(incoming, current)) return false;
   }
   syncFolder(target);
@@ -243,7 +236,8 @@ SwapPlan planSwap(const fs::path& target, const fs::path& staging, const fs::pat
       if (!stagedSet.contains(journal) && isPresent(target / journal)) plan.steps.push_back({'J', journal});
     }
   }
-  for (const fs::path& relative : staged) plan.steps.push_back({isPresent(target / relative) ? 'R' : 'N', relative});
+  for (const fs::path& relative : staged)
+    plan.steps.push_back({isPresent(target / relative) ? 'R' : 'N', relative});
   return plan;
 }
 

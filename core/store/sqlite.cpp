@@ -1,7 +1,8 @@
 #include "core/store/sqlite.h"
-#include "core/store/database_files.h"
 
 #include <sqlite3.h>
+
+#include "core/store/database_files.h"
 
 namespace tavrel::store {
 
@@ -18,7 +19,9 @@ namespace {
 
 bool isConstraintViolation(const StoreError& error) { return (error.code() & 0xff) == SQLITE_CONSTRAINT; }
 
-bool isDiskFull(const StoreError& error) { return (error.code() & 0xff) == SQLITE_FULL; }
+bool isDiskFull(const StoreError& error) {
+  return (error.code() & 0xff) == SQLITE_FULL;
+}
 
 namespace {
 

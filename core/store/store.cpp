@@ -1,5 +1,4 @@
 #include "core/store/store.h"
-#include "core/store/table_files.h"
 
 #include <unistd.h>
 
@@ -8,6 +7,8 @@
 #include <fstream>
 #include <set>
 #include <system_error>
+
+#include "core/store/table_files.h"
 
 namespace tavrel::store {
 
@@ -180,7 +181,6 @@ Status Store::openGroups() {
 #undef TAVREL_MAKE_TYPED_TABLE
   return {};
 }
-
 
 Status Store::openGroup(Group& group, const fs::path& folder) {
   std::vector<int> tables{group.mainTable};

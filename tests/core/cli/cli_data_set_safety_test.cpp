@@ -31,11 +31,11 @@ TEST(CliDataSetLock, AnotherTavrelOnTheDataSetIsSaidAtOnce) {
     std::vector<std::string> command;
     bool runs;
   };
-  for (const Case& c : {Case{Access::Read, {"info"}, true},
-                        Case{Access::Read, {"check", "--school", "NONE"}, false},  // runs, finds no school
-                        Case{Access::Read, {"backup", target.path().string()}, false},
-                        Case{Access::Write, {"info"}, false},
-                        Case{Access::Write, {"backup", target.path().string()}, false}}) {
+  for (const Case& c :
+       {Case{Access::Read, {"info"}, true},
+        Case{Access::Read, {"check", "--school", "NONE"}, false},  // runs, finds no school
+        Case{Access::Read, {"backup", target.path().string()}, false}, Case{Access::Write, {"info"}, false},
+        Case{Access::Write, {"backup", target.path().string()}, false}}) {
     SCOPED_TRACE(c.command.front() + (c.held == Access::Read ? " beside a reader" : " beside a writer"));
     auto lock = DataSetLock::acquire(live, c.held);
     ASSERT_TRUE(lock.ok()) << lock.error();
@@ -62,7 +62,8 @@ TEST(CliLostTableFile, IsRefusedUntilRestoreMendsIt) {
        {std::vector<std::string>{"info"}, std::vector<std::string>{"repair", "--school", "NONE"}}) {
     ToolRun run = runOn(home.path(), command);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("The table file " + (data / "tvrl_3.db").string() + " is missing"), std::string::npos)
+    EXPECT_NE(run.err.find("The table file " + (data / "tvrl_3.db").string() + " is missing"),
+              std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("tavrel-cli restore FOLDER"), std::string::npos) << run.err;
   }

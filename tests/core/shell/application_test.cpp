@@ -286,13 +286,14 @@ TEST_F(ApplicationTest, ADataSetThatLostATableFileIsRefusedAndItsBackupsStay) {
       Application app(ProgramFolders{folder.path()}, Ports{prompter, progress, clock});
       Status refused = app.start();
       ASSERT_FALSE(refused.ok());
-      EXPECT_EQ(refused.error(),
-                "The table file " + (data / "tvrl_3.db").string() + (empty ? " is empty" : " is missing") +
-                    ", so the data set in " + data.string() +
-                    " is incomplete. Tavrel did not open it, so that nothing is written over it or over its "
-                    "backups. Restore the data set from a backup with Restore (tavrel-cli restore FOLDER), for "
-                    "instance from the automatic backup in " +
-                    (data / "Backup Current").string() + " or " + (data / "Backup Previous").string() + ".");
+      EXPECT_EQ(
+          refused.error(),
+          "The table file " + (data / "tvrl_3.db").string() + (empty ? " is empty" : " is missing") +
+              ", so the data set in " + data.string() +
+              " is incomplete. Tavrel did not open it, so that nothing is written over it or over its "
+              "backups. Restore the data set from a backup with Restore (tavrel-cli restore FOLDER), for "
+              "instance from the automatic backup in " +
+              (data / "Backup Current").string() + " or " + (data / "Backup Previous").string() + ".");
       EXPECT_FALSE(app.isOpen());
     }
     EXPECT_EQ(fs::exists(data / "tvrl_3.db"), empty);
@@ -317,14 +318,14 @@ TEST_F(ApplicationTest, RestoreMendsADataSetThatLostATableFile) {
   fs::remove(data / "tvrl_3.db");
   const fs::path backup = folder.path() / "kept";
   fs::copy(data / "Backup Current", backup);
-  prompter.expectMessage(MessageKind::Warning, "The table file " + (data / "tvrl_3.db").string() +
-                                                   " is missing, so the data set in " + data.string() +
-                                                   " is incomplete. Tavrel did not open it, so that nothing is "
-                                                   "written over it or over its backups. Restore the data set from "
-                                                   "a backup with Restore (tavrel-cli restore FOLDER), for instance "
-                                                   "from the automatic backup in " +
-                                                   (data / "Backup Current").string() + " or " +
-                                                   (data / "Backup Previous").string() + ".");
+  prompter.expectMessage(
+      MessageKind::Warning,
+      "The table file " + (data / "tvrl_3.db").string() + " is missing, so the data set in " + data.string() +
+          " is incomplete. Tavrel did not open it, so that nothing is "
+          "written over it or over its backups. Restore the data set from "
+          "a backup with Restore (tavrel-cli restore FOLDER), for instance "
+          "from the automatic backup in " +
+          (data / "Backup Current").string() + " or " + (data / "Backup Previous").string() + ".");
   Application app(ProgramFolders{folder.path()}, Ports{prompter, progress, clock});
   ASSERT_TRUE(app.start(Access::Write, Application::Unopened::Allowed).ok());
   ASSERT_TRUE(app.activate().ok());
@@ -356,13 +357,14 @@ TEST_F(ApplicationTest, StartFinishesARestoreThatACrashInterrupted) {
   // The restore copies each file under a temporary name and renames it, renames the marker into
   // place and then sets aside and moves in two files each: killed in the middle of that.
   const int renameNumber = tableFiles + 1 + 5;
-  EXPECT_EQ(testing::runKilledAtRename(renameNumber,
-                                       [&] {
-                                         ScriptedPrompter quiet;
-                                         Application app(ProgramFolders{folder.path()}, Ports{quiet, progress, clock});
-                                         if (!app.start() || !app.activate()) throw std::runtime_error("start");
-                                         backupOrRestore(app, BackupMode::Restore, {data.string(), backup.string()});
-                                       }),
+  EXPECT_EQ(testing::runKilledAtRename(
+                renameNumber,
+                [&] {
+                  ScriptedPrompter quiet;
+                  Application app(ProgramFolders{folder.path()}, Ports{quiet, progress, clock});
+                  if (!app.start() || !app.activate()) throw std::runtime_error("start");
+                  backupOrRestore(app, BackupMode::Restore, {data.string(), backup.string()});
+                }),
             testing::CrashOutcome::Killed);
   EXPECT_TRUE(hasInterruptedSwap(data));
 

@@ -152,16 +152,18 @@ TEST_F(ArchiveTest, UnzipTakesOnlyACompleteSetOfTableFiles) {
   };
   const std::string refusedEntry = "The archive " + archive.string() + " holds the entry \"";
   const std::string notUnzipped =
-      "\", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are unzipped. Nothing "
+      "\", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are unzipped. "
+      "Nothing "
       "was unzipped.";
   const Case cases[] = {
       {with({"Backup Current/tvrl_3.db", bytesOf(dataFolder() / "tvrl_3.db")}),
        refusedEntry + "Backup Current/tvrl_3.db" + notUnzipped},
       {with({"film.mkv", std::string(4096, 'x')}), refusedEntry + "film.mkv" + notUnzipped},
       {with({"tvrl_99.db", bytesOf(dataFolder() / "tvrl_3.db")}), refusedEntry + "tvrl_99.db" + notUnzipped},
-      {without("tvrl_8.db"), "The archive " + archive.string() +
-                                 " holds no complete Tavrel data set: the table file tvrl_8.db is missing. Nothing "
-                                 "was unzipped."},
+      {without("tvrl_8.db"),
+       "The archive " + archive.string() +
+           " holds no complete Tavrel data set: the table file tvrl_8.db is missing. Nothing "
+           "was unzipped."},
   };
   addSubject("Maths", 1);
   app->release();

@@ -207,7 +207,8 @@ TEST_F(BackupRestoreTest, OnlyACompleteAndSoundDataSetIsRestored) {
 
   auto copyOfBackup = [&](const std::string& name) {
     const fs::path copy = makeFolder(name);
-    for (const auto& entry : fs::directory_iterator(backups)) fs::copy_file(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(backups))
+      fs::copy_file(entry.path(), copy / entry.path().filename());
     return copy;
   };
   const fs::path lone = makeFolder("lone"), withoutTimetable = copyOfBackup("without-timetable"),
@@ -228,7 +229,8 @@ TEST_F(BackupRestoreTest, OnlyACompleteAndSoundDataSetIsRestored) {
 
   std::string firstMissing;
   for (const store::TableDef* def : store::allTables()) {
-    if (def->database == store::Database::Main && def->number != 8 && firstMissing.empty()) firstMissing = def->fileName();
+    if (def->database == store::Database::Main && def->number != 8 && firstMissing.empty())
+      firstMissing = def->fileName();
   }
   struct Case {
     fs::path source;
@@ -240,18 +242,22 @@ TEST_F(BackupRestoreTest, OnlyACompleteAndSoundDataSetIsRestored) {
   for (const Case& c : {
            Case{lone, "The folder " + lone.string() + " holds no complete Tavrel data set: the table file " +
                           firstMissing + " is missing. Nothing was changed."},
-           Case{withoutTimetable, "The folder " + withoutTimetable.string() +
-                                      " holds no complete Tavrel data set: the table file tvrl_8.db is missing. "
-                                      "Nothing was changed."},
-           Case{damaged, "The file " + (damaged / "tvrl_3.db").string() +
-                             " is not a usable Tavrel table file: it is damaged (it fails the integrity check). "
-                             "Nothing was changed."},
-           Case{foreign, "The file " + (foreign / "tvrl_3.db").string() +
-                             " is not a usable Tavrel table file: it does not hold the table TSubj. Nothing was "
-                             "changed."},
-           Case{interrupted, "The copy of the data set in " + interrupted.string() +
-                                 " was interrupted while it was written, so it is no complete data set. Nothing "
-                                 "was changed."},
+           Case{withoutTimetable,
+                "The folder " + withoutTimetable.string() +
+                    " holds no complete Tavrel data set: the table file tvrl_8.db is missing. "
+                    "Nothing was changed."},
+           Case{damaged,
+                "The file " + (damaged / "tvrl_3.db").string() +
+                    " is not a usable Tavrel table file: it is damaged (it fails the integrity check). "
+                    "Nothing was changed."},
+           Case{foreign,
+                "The file " + (foreign / "tvrl_3.db").string() +
+                    " is not a usable Tavrel table file: it does not hold the table TSubj. Nothing was "
+                    "changed."},
+           Case{interrupted,
+                "The copy of the data set in " + interrupted.string() +
+                    " was interrupted while it was written, so it is no complete data set. Nothing "
+                    "was changed."},
        }) {
     SCOPED_TRACE(c.source.filename().string());
     prompter.expectMessage(MessageKind::Error, c.message);

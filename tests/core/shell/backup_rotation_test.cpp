@@ -71,7 +71,8 @@ class RotationTest : public ::testing::Test {
   Result<Rotation> rotate() { return rotateBackups(folders, progress); }
 
   bool holdsRotationLeftovers() const {
-    return fs::exists(folders.live() / ".tavrel-backup-new") || fs::exists(folders.live() / ".tavrel-backup-old");
+    return fs::exists(folders.live() / ".tavrel-backup-new") ||
+           fs::exists(folders.live() / ".tavrel-backup-old");
   }
 
   TempFolder folder;
@@ -171,10 +172,11 @@ TEST_F(RotationTest, AFullDiskSaysSoAndLeavesTheBackupsAsTheyWere) {
     auto refused = rotate();
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), diskFullMessage(folders));
-    EXPECT_EQ(refused.error(), "The disk is full: there is no room for the automatic backup of the data set in " +
-                                   folders.live().string() +
-                                   ". The backups were left as they were. Free some space on the disk and start "
-                                   "Tavrel again.");
+    EXPECT_EQ(refused.error(),
+              "The disk is full: there is no room for the automatic backup of the data set in " +
+                  folders.live().string() +
+                  ". The backups were left as they were. Free some space on the disk and start "
+                  "Tavrel again.");
   }
   EXPECT_EQ(generationOf(folders.backupCurrent()), "B");
   EXPECT_EQ(generationOf(folders.backupPrevious()), "A");

@@ -27,8 +27,9 @@ TEST_F(DataSetLockTest, ReadersShareTheDataSetAndAWriterHasItAlone) {
     Access second;
     bool granted;
   };
-  for (const Case& c : {Case{Access::Read, Access::Read, true}, Case{Access::Read, Access::Write, false},
-                        Case{Access::Write, Access::Read, false}, Case{Access::Write, Access::Write, false}}) {
+  for (const Case& c :
+       {Case{Access::Read, Access::Read, true}, Case{Access::Read, Access::Write, false},
+        Case{Access::Write, Access::Read, false}, Case{Access::Write, Access::Write, false}}) {
     auto first = DataSetLock::acquire(live(), c.holder);
     ASSERT_TRUE(first.ok()) << first.error();
     auto second = DataSetLock::acquire(live(), c.second);
@@ -71,7 +72,8 @@ TEST_F(DataSetLockTest, ASecondProgramOnTheDataSetIsRefusedAtStart) {
   SilentProgress progress;
   SystemClock clock;
   auto program = [&] {
-    return std::make_unique<Application>(store::ProgramFolders{folder.path()}, Ports{prompter, progress, clock});
+    return std::make_unique<Application>(store::ProgramFolders{folder.path()},
+                                         Ports{prompter, progress, clock});
   };
   auto writer = program();
   ASSERT_TRUE(writer->start().ok());

@@ -50,7 +50,8 @@ class SwapTest : public ::testing::Test {
   void swap(bool undoAfterwards) {
     auto replace = StagedReplace::begin(target);
     if (!replace) throw std::runtime_error(replace.error());
-    for (int n : {1, 2, 3, 4}) write(replace->staging() / ("tvrl_" + std::to_string(n) + ".db"), "new " + std::to_string(n));
+    for (int n : {1, 2, 3, 4})
+      write(replace->staging() / ("tvrl_" + std::to_string(n) + ".db"), "new " + std::to_string(n));
     if (!replace->apply()) throw std::runtime_error("apply failed");
     if (undoAfterwards) replace->undo();
   }
