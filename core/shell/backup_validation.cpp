@@ -104,13 +104,10 @@ Status checkDataSetFolder(const fs::path& folder) {
     return Error{"There is no Tavrel data set in " + folder.string() +
                  ": it holds no table files (tvrl_*.db)."};
   }
+  // Each file there is sound; then none is missing. A foreign or damaged file is named first.
   for (const store::TableDef* def : store::allTables()) {
     const fs::path file = folder / def->fileName();
-    if (!fs::exists(file, ec)) {
-      if (def->database == store::Database::Window) continue;
-      return Error{"The folder " + folder.string() + " holds no complete Tavrel data set: the table file " +
-                   def->fileName() + " is missing. Nothing was changed."};
-    }
+    if (!fs::exists(file, ec)) continue;
     std::ifstream in(file, std::ios::binary);
     std::string header(kDatabaseHeaderSize, '\0');
     in.read(header.data(), static_cast<std::streamsize>(header.size()));
@@ -121,6 +118,12 @@ Status checkDataSetFolder(const fs::path& folder) {
     if (std::string problem = store::databaseProblem(file, def->component); !problem.empty()) {
       return Error{"The file " + file.string() + " is not a usable Tavrel table file: " + problem +
                    ". Nothing was changed."};
+    }
+  }
+  for (const store::TableDef* def : store::allTables()) {
+    if (def->database == store::Database::Main && !fs::exists(folder / def->fileName(), ec)) {
+      return Error{"The folder " + folder.string() + " holds no complete Tavrel data set: the table file " +
+                   def->fileName() + " is missing. Nothing was changed."};
     }
   }
   return {};

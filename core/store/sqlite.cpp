@@ -60,17 +60,18 @@ void snapshotDatabase(const std::filesystem::path& source, const std::filesystem
 }
 
 std::string databaseProblem(const std::filesystem::path& file, std::string_view table) {
+  static const std::string kDamaged = "it is damaged (it fails the integrity check)";
   Handle handle;
   if (openExisting(handle, file, SQLITE_OPEN_READONLY) != SQLITE_OK) return "it cannot be opened";
   sqlite3_busy_timeout(handle.db, 2000);
   try {
     Statement check(handle.db, "PRAGMA integrity_check(1)");
-    if (!check.step() || check.columnText(0) != "ok") return "it is damaged (it fails the integrity check)";
+    if (!check.step() || check.columnText(0) != "ok") return kDamaged;
     Statement holds(handle.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
     holds.bind(1, table);
     if (!holds.step() || holds.columnInt(0) == 0) return "it does not hold the table " + std::string(table);
   } catch (const StoreError&) {
-    return "it is not an SQLite database that can be read";
+    return kDamaged;  // not even its schema can be read
   }
   return {};
 }

@@ -260,7 +260,7 @@ TEST_F(ArchiveTest, AnArchiveWithoutASoundDataSetIsRefused) {
 TEST_F(ArchiveTest, ADamagedEntryStopsTheUnzipAndLeavesTheDataIntact) {
   const fs::path archives = makeFolder("archives");
   const fs::path archive = archives / "UNKNOWN INSTITUTION.zip";
-  const std::string marker = "Zebra subject damaged on the way";
+  const std::string marker = "Zebra damaged on the way";
   addSubject(marker, 7);
   app->release();
   // Every table of the data set, the subjects' third: the two before it are extracted first.

@@ -123,9 +123,14 @@ class BackupFixture : public ::testing::Test {
     return texts;
   }
 
+  // Leftovers of file work: staging and set-aside folders, swap markers, half-built backups. The
+  // data-set lock and the rotation's fingerprint are there for good.
   static bool holdsStagingFolders(const fs::path& root) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.path().filename().string().starts_with(".tavrel-")) return true;
+      const std::string name = entry.path().filename().string();
+      for (const char* prefix : {".tavrel-incoming-", ".tavrel-replaced-", ".tavrel-swap", ".tavrel-backup-"}) {
+        if (name.starts_with(prefix)) return true;
+      }
     }
     return false;
   }
