@@ -40,8 +40,8 @@ struct ProgramFolders {
 
 class Store {
  public:
-  // Opens every table of the data set, creating a missing folder and missing table files empty
-  // (`MakeTblProc`). A file that is not a table file of ours is reported and left as it is.
+  // Opens every table; a new data set gets its folder and table files (`MakeTblProc`), one that lost
+  // a file is refused (table_files.h). A file that is not a table file of ours is reported, untouched.
   static Result<std::unique_ptr<Store>> open(const ProgramFolders& folders, DataSet dataSet);
   ~Store();
   Store(const Store&) = delete;

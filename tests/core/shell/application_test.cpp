@@ -6,7 +6,9 @@
 
 #include "core/shell/backup_restore.h"
 #include "core/shell/staged_replace.h"
+#include "core/shell/backup_rotation.h"
 #include "tests/support/crash_point.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/scripted_prompter.h"
 #include "tests/support/temp_folder.h"
 
@@ -371,6 +373,30 @@ TEST_F(ApplicationTest, StartFinishesARestoreThatACrashInterrupted) {
   auto app = startApplication();
   EXPECT_EQ(app->store().table<TSubj>().count(TSubj::primary), 1);  // the restore was finished
   EXPECT_FALSE(hasSwapLeftovers(data));
+}
+
+// On a full disk a writing program says so at its start instead of "Cannot create file ...", and
+// a reading one runs: it never rotates.
+TEST_F(ApplicationTest, OnAFullDiskAWriterSaysSoAndAReaderRuns) {
+  {
+    auto app = startApplication();
+    addSubject(*app, "Maths", 1);
+  }
+  const ProgramFolders folders{folder.path()};
+  testing::FullDisk full(".tavrel-backup-new");
+  {
+    Application writer(folders, Ports{prompter, progress, clock});
+    ASSERT_TRUE(writer.start().ok());
+    Status refused = writer.activate();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), diskFullMessage(folders));
+  }
+  Application reader(folders, Ports{prompter, progress, clock});
+  ASSERT_TRUE(reader.start(Access::Read).ok());
+  ASSERT_TRUE(reader.activate().ok());
+  EXPECT_EQ(reader.store().table<TSubj>().count(TSubj::primary), 1);
+  EXPECT_EQ(subjectsIn(folder.path() / "Data" / "Backup Current"), 0);
+  EXPECT_FALSE(fs::exists(folder.path() / "Data" / ".tavrel-backup-new"));
 }
 
 TEST_F(ApplicationTest, StartRemovesOnlyStaleCompanionFilesOfTheTables) {
