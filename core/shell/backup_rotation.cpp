@@ -134,6 +134,12 @@ Result<Rotation> rotateBackups(const store::ProgramFolders& folders, Progress& p
   if (!complete) return Error{complete.error()};
   if (*complete == store::TableFiles::NoFiles) return Rotation::NoDataSet;
 
+  // Something else under a backup folder's name is the person's: it is never moved or removed.
+  for (const fs::path& backup : {folders.backupCurrent(), folders.backupPrevious()}) {
+    std::error_code ec;
+    if (isPresent(backup) && !fs::is_directory(backup, ec))
+      return Error{"Cannot create file " + backup.string()};
+  }
   const std::vector<fs::path> files = tableFilesOf(folders.live());
   const std::string fingerprint = fingerprintOf(files);
   if (readFile(folders.backupCurrent() / kRotationFingerprintName) == fingerprint) return Rotation::Unchanged;
