@@ -70,6 +70,14 @@ class RotationTest : public ::testing::Test {
 
   Result<Rotation> rotate() { return rotateBackups(folders, progress); }
 
+  // Backup Previous holds generation A, Backup Current generation B, as does the data set.
+  void backUpGenerationsAAndB() {
+    for (const char* generation : {"A", "B"}) {
+      markGeneration(generation);
+      ASSERT_EQ(rotate().value(), Rotation::Rotated);
+    }
+  }
+
   bool holdsRotationLeftovers() const {
     return fs::exists(folders.live() / ".tavrel-backup-new") ||
            fs::exists(folders.live() / ".tavrel-backup-old");
@@ -109,10 +117,7 @@ TEST_F(RotationTest, CopiesOnlyTheTableFiles) {
 }
 
 TEST_F(RotationTest, ADataSetThatLostATableFileIsNeverRotatedOverTheBackups) {
-  markGeneration("A");
-  ASSERT_TRUE(rotate().ok());
-  markGeneration("B");
-  ASSERT_TRUE(rotate().ok());
+  ASSERT_NO_FATAL_FAILURE(backUpGenerationsAAndB());
   fs::remove(folders.live() / "tvrl_1.db");
   auto refused = rotate();
   ASSERT_FALSE(refused.ok());
@@ -126,10 +131,7 @@ TEST_F(RotationTest, ADataSetThatLostATableFileIsNeverRotatedOverTheBackups) {
 // A kill at every rename of the rotation: each backup folder is always one whole generation, and
 // the next start finishes the rotation.
 TEST_F(RotationTest, AKillAtAnyStepNeverLeavesABackupFolderMixed) {
-  markGeneration("A");
-  ASSERT_TRUE(rotate().ok());
-  markGeneration("B");
-  ASSERT_TRUE(rotate().ok());
+  ASSERT_NO_FATAL_FAILURE(backUpGenerationsAAndB());
   markGeneration("C");
   const fs::path pristine = folder.path() / "pristine";
   fs::copy(folders.live(), pristine, fs::copy_options::recursive);
@@ -162,10 +164,7 @@ TEST_F(RotationTest, AKillAtAnyStepNeverLeavesABackupFolderMixed) {
 }
 
 TEST_F(RotationTest, AFullDiskSaysSoAndLeavesTheBackupsAsTheyWere) {
-  markGeneration("A");
-  ASSERT_TRUE(rotate().ok());
-  markGeneration("B");
-  ASSERT_TRUE(rotate().ok());
+  ASSERT_NO_FATAL_FAILURE(backUpGenerationsAAndB());
   markGeneration("C");
   {
     testing::FullDisk full(".tavrel-backup-new");
