@@ -159,7 +159,7 @@ void bindValue(Statement& statement, int position, const Value& value) {
   }
 }
 
-std::string quoted(std::string_view name) {
+std::string sqlName(std::string_view name) {
   std::string out = "\"";
   for (char c : name) {
     if (c == '"') out += '"';
@@ -179,8 +179,8 @@ Target targetOf(Connection& connection, std::string_view qualified) {
   if (dot == std::string_view::npos) throw StoreError("an undo record of the command log is damaged", SQLITE_CORRUPT);
   const std::string_view schema = qualified.substr(0, dot);
   const std::string_view table = qualified.substr(dot + 1);
-  Target target{quoted(schema) + "." + quoted(table), {}};
-  Statement info(connection.handle(), "PRAGMA " + quoted(schema) + ".table_info(" + quoted(table) + ")");
+  Target target{sqlName(schema) + "." + sqlName(table), {}};
+  Statement info(connection.handle(), "PRAGMA " + sqlName(schema) + ".table_info(" + sqlName(table) + ")");
   while (info.step()) target.columns.push_back(info.columnText(1));
   return target;
 }
@@ -212,7 +212,7 @@ void undoOne(Connection& connection, Reader& in, std::map<std::string, Target, s
     if (values.empty() && oldRowid == newRowid) return;
     sql = "UPDATE " + target.name + " SET rowid = ?1";
     for (std::size_t i = 0; i < values.size(); ++i) {
-      sql += ", " + quoted(target.columns[values[i].first]) + " = ?" + std::to_string(i + 2);
+      sql += ", " + sqlName(target.columns[values[i].first]) + " = ?" + std::to_string(i + 2);
     }
     sql += " WHERE rowid = ?" + std::to_string(values.size() + 2);
   } else if (operation == 'D') {
@@ -221,7 +221,7 @@ void undoOne(Connection& connection, Reader& in, std::map<std::string, Target, s
     sql = "INSERT OR REPLACE INTO " + target.name + " (rowid";
     std::string marks = "?1";
     for (std::size_t i = 0; i < values.size(); ++i) {
-      sql += ", " + quoted(target.columns[values[i].first]);
+      sql += ", " + sqlName(target.columns[values[i].first]);
       marks += ", ?" + std::to_string(i + 2);
     }
     sql += ") VALUES (" + marks + ")";
