@@ -41,7 +41,7 @@ std::filesystem::path quickSaveFolder(const store::Store& store, int school);
 
 // Writes the 21 files of the working set into the school's quick-save folder, showing "Quick
 // saving work done..." on the progress bar (one step per file).
-void writeQuickSaveFiles(const WorkingSet& set, const store::Store& store, Progress& progress);
+void writeQuickSaveFiles(const WorkingSet& set, store::Store& store, Progress& progress);
 
 // Records the resume state in the school record: `SSAVEDONE` "Y" and where the run stood. It joins
 // the caller's transaction, so a write-back stopped halfway commits its rows and this state
@@ -54,6 +54,6 @@ SaveState savedState(const store::TSchl& school);
 // Fills a working set loaded for a resume (LoadMode::Resume) from the school's quick-save files.
 // Each file must hold exactly what the school's dimensions and active indents call for; a file
 // that is missing or does not fit is refused with a message that names it.
-Status loadQuickSaveFiles(WorkingSet& set, const store::Store& store, const std::string& schoolName);
+Status loadQuickSaveFiles(WorkingSet& set, store::Store& store, const std::string& schoolName);
 
 }  // namespace tavrel::engine

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kNameWidth = 25;
 constexpr int kMostVariants = 9;
-// 999 marks a free cell in the timetable; a subject with that code could not be told from none.
-constexpr int kFreeCellCode = 999;
 
 std::string marker(int number) {
   return "(*" + std::to_string(number) + ")";
@@ -27,17 +25,6 @@ bool variantInUseByClass(Store& store, int school, const TAlloc& indent, int sub
     if (other.ASERIALNO != indent.ASERIALNO && other.ASUBJECT == subject) return true;
   }
   return false;
-}
-
-int createSubject(Store& store, const std::string& name) {
-  TInst inst = store.institution();
-  int code = inst.ISUBJECT + 1;
-  if (code == kFreeCellCode) ++code;
-  TSubj subject{.SUBNAME = name, .SUBCODE = code};
-  store.table<TSubj>().insert(subject);
-  inst.ISUBJECT = code;
-  store.saveInstitution(inst);
-  return code;
 }
 
 template <class Row, class Field>
@@ -146,7 +133,7 @@ bool IndRevProc_subj(Session& session, int serial, VariantFor mode, Interaction 
   }
 
   Transaction tx(store);
-  const int variant = existing ? *existing : createSubject(store, newName);
+  const int variant = existing ? *existing : setup::appendSubject(store, newName);
   setup::ensureSubjectLink(store, school, variant);
   const int oldSubject = indent.ASUBJECT;
   indent.ASUBJECT = variant;

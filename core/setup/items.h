@@ -18,8 +18,9 @@ enum class ItemKind { Class, Resource };
 
 constexpr int kMostItems = 999;
 
-// Item codes are never reused and never 999: that value marks a free cell in the timetable, so an
-// item with it could not be told from no item at all. The code after 998 is 1000.
+// Codes of classes, resources and subjects are never reused and never 999: that value marks a free
+// cell in the timetable, so an item with it could not be told from no item at all. The code after
+// 998 is 1000.
 int nextItemCode(int highestIssued);
 
 // "CLASS" or "RESOURCE" followed by the next code; with `unique`, "+" until the school has no item

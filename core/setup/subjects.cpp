@@ -1,5 +1,6 @@
 #include "core/setup/subjects.h"
 
+#include "core/setup/items.h"
 #include "core/setup/schools.h"
 #include "core/store/item_cascade.h"
 #include "core/util/text.h"
@@ -16,21 +17,21 @@ std::optional<TSubj> subjectNamed(Store& store, const std::string& name) {
   return store.table<TSubj>().find(TSubj::primary, {text::cutToWidth(name, kNameWidth)});
 }
 
+}  // namespace
+
 int appendSubject(Store& store, const std::string& name) {
   TInst inst = store.institution();
   TSubj subject;
   subject.SUBNAME = name;
-  subject.SUBCODE = inst.ISUBJECT + 1;
+  subject.SUBCODE = nextItemCode(inst.ISUBJECT);
   store.table<TSubj>().insert(subject);
   inst.ISUBJECT = subject.SUBCODE;
   store.saveInstitution(inst);
   return subject.SUBCODE;
 }
 
-}  // namespace
-
 std::string defaultSubjectName(Store& store, bool unique) {
-  std::string name = "SUBJECT" + std::to_string(store.institution().ISUBJECT + 1);
+  std::string name = "SUBJECT" + std::to_string(nextItemCode(store.institution().ISUBJECT));
   while (unique && subjectNamed(store, name)) name += "+";
   return name;
 }

@@ -14,6 +14,10 @@ constexpr int kMostSubjects = 999;
 // "SUBJECT" followed by the next code; with `unique`, "+" is appended until no subject has it.
 std::string defaultSubjectName(store::Store& store, bool unique);
 
+// Adds the subject with the next code of the institution (never 999, see nextItemCode) and
+// records that code as the highest issued. The caller has checked the name and the limit.
+int appendSubject(store::Store& store, const std::string& name);
+
 // The school's link to the subject, made with zero counters when missing.
 store::TSctl ensureSubjectLink(store::Store& store, int school, int subject);
 std::string subjectNotes(store::Store& store, int school, int subject);

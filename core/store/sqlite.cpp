@@ -110,6 +110,16 @@ void Statement::bind(int position, std::string_view text) {
   if (rc != SQLITE_OK) fail(db_, rc, "bind");
 }
 
+void Statement::bindReal(int position, double value) {
+  int rc = sqlite3_bind_double(stmt_, position, value);
+  if (rc != SQLITE_OK) fail(db_, rc, "bind");
+}
+
+void Statement::bindBlob(int position, std::string_view bytes) {
+  int rc = sqlite3_bind_blob(stmt_, position, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) fail(db_, rc, "bind");
+}
+
 void Statement::bindNull(int position) {
   int rc = sqlite3_bind_null(stmt_, position);
   if (rc != SQLITE_OK) fail(db_, rc, "bind");

@@ -36,6 +36,8 @@ class Statement {
 
   void bind(int position, std::int64_t value);
   void bind(int position, std::string_view text);
+  void bindReal(int position, double value);
+  void bindBlob(int position, std::string_view bytes);
   void bindNull(int position);
   // Steps once: true while a row is available, false when done. A constraint failure throws
   // StoreError with the SQLite code, which callers that expect it catch.

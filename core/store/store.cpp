@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 #include "core/store/table_files.h"
@@ -19,11 +20,20 @@ struct Store::Group {
   int mainTable;
   std::vector<int> attachedTables;
   std::unique_ptr<Connection> connection;
+  std::unique_ptr<UndoRecorder> undo;  // after the connection: it goes first
+  // Log rows of complete commands, dropped along with the group's next change.
+  std::vector<std::int64_t> finishedUndo;
+  std::vector<std::int64_t> finishedMarks;
 };
 
 namespace {
 
 constexpr int kHighestTableNumber = 30;
+
+std::function<void()>& commitPointHook() {
+  static std::function<void()> hook;
+  return hook;
+}
 
 struct GroupLayout {
   Database database;
@@ -139,6 +149,7 @@ Result<std::unique_ptr<Store>> Store::open(const ProgramFolders& folders, DataSe
   try {
     Status opened = store->openGroups();
     if (!opened) return Error{opened.error()};
+    store->recoverInterruptedCommands();
     store->institution();
   } catch (const StoreError& error) {
     return Error{std::string("The tables in ") + store->mainFolder().string() + " cannot be opened: " + error.what()};
@@ -210,7 +221,9 @@ Status Store::openGroup(Group& group, const fs::path& folder) {
     }
     accesses_[static_cast<std::size_t>(number)] = std::make_unique<TableAccess>(connection, def, schema);
   }
+  command_log::create(connection);
   connection.execute("COMMIT");
+  group.undo = std::make_unique<UndoRecorder>(connection);
   return {};
 }
 
@@ -295,17 +308,124 @@ void Store::saveInstitution(const TInst& record) {
   table<TInst>().update(copy);
 }
 
+void Store::setCommitPointHook(std::function<void()> hook) { commitPointHook() = std::move(hook); }
+
 void Store::begin() {
+  if (depth_ == 0 && recoveryPending_) recoverInterruptedCommands();
   ++depth_;
   std::string savepoint = "SAVEPOINT level" + std::to_string(depth_);
-  for (const auto& group : groups_) group->connection->execute(savepoint);
+  for (const auto& group : groups_) {
+    group->connection->execute(savepoint);
+    if (depth_ == 1) {
+      group->undo->start();
+    } else {
+      group->undo->enterLevel();
+    }
+  }
 }
 
 void Store::commit() {
   if (depth_ == 0) return;
+  if (depth_ == 1) {
+    commitOutermost();
+    return;
+  }
   std::string release = "RELEASE level" + std::to_string(depth_);
-  for (const auto& group : groups_) group->connection->execute(release);
+  for (const auto& group : groups_) {
+    group->connection->execute(release);
+    group->undo->leaveLevel();
+  }
   --depth_;
+}
+
+// The groups commit one after the other, those that changed nothing first. When more than one group
+// changed, each but the last commits an undo record of its changes with them, and the last commits
+// the command's completion mark: until that commit the command can be undone, after it it stands.
+void Store::commitOutermost() {
+  std::vector<Group*> changed;
+  for (const auto& group : groups_) {
+    if (!group->undo->empty()) {
+      changed.push_back(group.get());
+      continue;
+    }
+    try {
+      group->connection->execute("RELEASE level1");
+    } catch (const StoreError&) {
+      // Nothing is committed yet but the unchanged groups before this one.
+      std::vector<Group*> rest;
+      bool reached = false;
+      for (const auto& other : groups_) {
+        reached = reached || other.get() == group.get();
+        if (reached || !other->undo->empty()) rest.push_back(other.get());
+      }
+      abandonCommit(rest, false);
+      throw;
+    }
+    group->undo->stop();
+  }
+  const bool acrossGroups = changed.size() > 1;
+  const std::int64_t command = acrossGroups ? command_log::newCommandId() : 0;
+  std::string partners;
+  for (std::size_t i = 0; i + 1 < changed.size(); ++i) partners += (partners.empty() ? "" : " ") + groupName(*changed[i]);
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    Group& group = *changed[i];
+    const bool last = i + 1 == changed.size();
+    const std::vector<std::int64_t> droppedUndo = std::move(group.finishedUndo);
+    const std::vector<std::int64_t> droppedMarks = std::move(group.finishedMarks);
+    group.finishedUndo.clear();
+    group.finishedMarks.clear();
+    try {
+      command_log::dropUndo(*group.connection, droppedUndo);
+      command_log::dropDone(*group.connection, droppedMarks);
+      if (acrossGroups) {
+        if (last) {
+          command_log::writeDone(*group.connection, command, partners);
+        } else {
+          command_log::writeUndo(*group.connection, command, group.undo->changes());
+        }
+      }
+      if (commitPointHook()) commitPointHook()();
+      group.connection->execute("RELEASE level1");
+    } catch (const StoreError&) {
+      group.finishedUndo = droppedUndo;
+      group.finishedMarks = droppedMarks;
+      abandonCommit(std::vector<Group*>(changed.begin() + static_cast<std::ptrdiff_t>(i), changed.end()),
+                    acrossGroups && i > 0);
+      throw;
+    }
+    group.undo->stop();
+    for (std::int64_t done : droppedUndo) {
+      auto open = openMarks_.find(done);
+      if (open == openMarks_.end() || --open->second.undoRecords > 0) continue;
+      open->second.holder->finishedMarks.push_back(done);
+      openMarks_.erase(open);
+    }
+  }
+  if (acrossGroups) {
+    openMarks_[command] = OpenMark{changed.back(), static_cast<int>(changed.size()) - 1};
+    for (std::size_t i = 0; i + 1 < changed.size(); ++i) changed[i]->finishedUndo.push_back(command);
+  }
+  depth_ = 0;
+}
+
+// A group commit failed: the groups that did not commit roll back, and the undo records of those
+// that did are given back at once (or, should that fail too, before the next transaction).
+void Store::abandonCommit(const std::vector<Group*>& uncommitted, bool undoCommitted) {
+  for (Group* group : uncommitted) {
+    try {
+      group->connection->execute("ROLLBACK");
+    } catch (const StoreError&) {
+      // SQLite ended the transaction itself after the failure.
+    }
+  }
+  for (const auto& group : groups_) group->undo->stop();
+  depth_ = 0;
+  if (!undoCommitted) return;
+  try {
+    recoverInterruptedCommands();
+  } catch (const StoreError&) {
+    recoveryPending_ = true;
+  }
 }
 
 void Store::rollback() {
@@ -319,8 +439,69 @@ void Store::rollback() {
       // The savepoint is already gone (SQLite rolled the transaction back itself after an I/O
       // error); there is nothing left to undo on this connection.
     }
+    if (depth_ == 1) {
+      group->undo->stop();
+    } else {
+      group->undo->dropLevel();
+    }
   }
   --depth_;
+}
+
+// A group as the completion marks name it: the data set's letter and the number of its main table.
+std::string Store::groupName(const Group& group) const {
+  const bool live = group.database == Database::Window || dataSet_ == DataSet::Live;
+  return (live ? "L" : "S") + std::to_string(group.mainTable);
+}
+
+void Store::recoverInterruptedCommands() {
+  std::map<std::int64_t, std::string> marks;  // command: the groups that held its undo records
+  for (const auto& group : groups_) {
+    for (auto& [command, partners] : command_log::doneMarks(*group->connection)) marks[command] = partners;
+  }
+  for (const auto& group : groups_) {
+    Connection& connection = *group->connection;
+    const std::vector<command_log::UndoEntry> records = command_log::undoRecords(connection);
+    if (records.empty()) continue;
+    connection.execute("BEGIN");
+    try {
+      std::vector<std::int64_t> commands;
+      for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (!marks.count(record->command)) applyUndo(connection, record->changes);
+        commands.push_back(record->command);
+      }
+      command_log::dropUndo(connection, commands);
+      connection.execute("COMMIT");
+    } catch (const StoreError&) {
+      try {
+        connection.execute("ROLLBACK");
+      } catch (const StoreError&) {
+      }
+      throw;
+    }
+  }
+  // A mark goes once no group can hold an undo record of its command any more: every group that
+  // did is open now (a command of the other data set that changed the window tables keeps its
+  // mark until that data set is opened).
+  std::set<std::string> open;
+  for (const auto& group : groups_) open.insert(groupName(*group));
+  for (const auto& group : groups_) {
+    std::vector<std::int64_t> finished;
+    for (auto& [command, partners] : command_log::doneMarks(*group->connection)) {
+      std::istringstream names(partners);
+      std::string name;
+      bool allOpen = true;
+      while (names >> name) allOpen = allOpen && open.count(name) > 0;
+      if (allOpen) finished.push_back(command);
+    }
+    command_log::dropDone(*group->connection, finished);
+  }
+  openMarks_.clear();
+  for (const auto& group : groups_) {
+    group->finishedUndo.clear();
+    group->finishedMarks.clear();
+  }
+  recoveryPending_ = false;
 }
 
 void Store::checkpoint() {

@@ -8,16 +8,20 @@
 //   institution group TInst with TSubj, TOptn, the report settings, the engine's parameter rows,
 //                     TBackHist and TProxy.
 //   window group      TWin with TRPCode and TReps (database DBtvw, always in the live folder).
-// A command commits the groups one after the other; a crash between two group commits can leave a
-// counter of one group behind the other, which the statistics repair recomputes. No file is ever
-// left half-written: each group commit is SQLite's own atomic commit.
+// A command commits the groups one after the other, and is all-or-nothing across them: a command
+// that changed more than one group leaves an undo record in each group it commits before the last,
+// and opening the data set undoes a command whose last commit never happened (command_log.h). No
+// file is ever left half-written: each group commit is SQLite's own atomic commit.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/store/command_log.h"
 #include "core/store/sqlite.h"
 #include "core/store/table.h"
 #include "core/store/tables.h"
@@ -75,12 +79,25 @@ class Store {
   void checkpoint();  // outermost transaction only: commit what is done and go on
   bool inTransaction() const { return depth_ > 0; }
 
+  // Undoes every command that a crash (or a failed commit) left committed in some groups and not
+  // in the last one, and clears the command log of complete commands. Opening runs it before
+  // anything reads the tables.
+  void recoverInterruptedCommands();
+
+  // Fault injection for the tests that kill a program at each commit point: called before each
+  // group commit that writes.
+  static void setCommitPointHook(std::function<void()> hook);
+
  private:
   struct Group;
   Store(ProgramFolders folders, DataSet dataSet);
   Status openGroups();
   Status openGroup(Group& group, const std::filesystem::path& folder);
   void ensureTable(Connection& connection, const std::string& schema, const TableDef& def);
+  void commitOutermost();
+  void commitGroup(Group& group);
+  void abandonCommit(const std::vector<Group*>& uncommitted, bool undoCommitted);
+  std::string groupName(const Group& group) const;
 
   ProgramFolders folders_;
   DataSet dataSet_;
@@ -88,6 +105,15 @@ class Store {
   std::vector<std::unique_ptr<TableAccess>> accesses_;            // by table number
   std::vector<std::shared_ptr<void>> typedTables_;                // Table<Row> by table number
   int depth_ = 0;
+  // Complete commands whose undo records are still in some group: the number of such records and
+  // the group that holds the completion mark, to be dropped once they are all gone.
+  struct OpenMark {
+    Group* holder;
+    int undoRecords;
+  };
+  std::map<std::int64_t, OpenMark> openMarks_;
+  // A failed commit whose undo could not be given back at once: the next transaction tries again.
+  bool recoveryPending_ = false;
 };
 
 // RAII form of a command's transaction.

@@ -41,6 +41,10 @@ class GeneratedData {
     open();
     session_->setSchool(generated_.school);
   }
+  void setSchool(int school) {
+    generated_.school = school;
+    session_->setSchool(school);
+  }
 
   Store& store() { return *store_; }
   Session& session() { return *session_; }
@@ -242,6 +246,87 @@ INSTANTIATE_TEST_SUITE_P(EachStage, StopAndResumeInTheClassPass,
                            return caseName(std::get<0>(param.param).name, std::get<1>(param.param),
                                            "FromTheFiles");
                          });
+
+// A quick-save belongs to one school as it was when saved. Files of another school of the same
+// shape, files of two saves mixed, or a school whose indents changed since fit every size check;
+// resumed, they were written back into the school's timetable (thousands of audit violations).
+struct ForeignSave {
+  const char* name;
+  // Changes the stopped school `own` or its save, given the other stopped school `other`.
+  std::function<void(GeneratedData&, int own, int other)> tamper;
+  const char* why;
+};
+
+namespace fs = std::filesystem;
+
+const ForeignSave kForeignSaves[] = {
+    {"AnotherSchoolsFiles",
+     [](GeneratedData& data, int own, int other) {
+       fs::remove_all(quickSaveFolder(data.store(), own));
+       fs::copy(quickSaveFolder(data.store(), other), quickSaveFolder(data.store(), own));
+     },
+     "its quick-save files belong to another school."},
+    {"AFileOfAnotherSave",
+     [](GeneratedData& data, int own, int other) {
+       fs::copy_file(quickSaveFolder(data.store(), other) / "CTBL", quickSaveFolder(data.store(), own) / "CTBL",
+                     fs::copy_options::overwrite_existing);
+     },
+     "its quick-save file CTBL does not belong to the same save as the others."},
+    {"AnIndentChanged",
+     [](GeneratedData& data, int own, int) {
+       Transaction tx(data.store());
+       auto& indents = data.store().table<TAlloc>();
+       // One more period: no array changes its size, so only the fingerprint tells.
+       TAlloc indent = indents.range(TAlloc::ALLOCLAS, {own, "Y"}).front();
+       indent.ANOOFLEC += 1;
+       indents.update(indent);
+       tx.commit();
+     },
+     "its quick-save files were saved for other indents, groups or availability than the school now has."},
+    {"NoFingerprint",
+     [](GeneratedData& data, int own, int) { fs::remove(quickSaveFolder(data.store(), own) / "FINGERPRINT"); },
+     "its quick-save files do not say which school they belong to."},
+};
+
+class ForeignQuickSave : public ::testing::TestWithParam<ForeignSave> {};
+
+TEST_P(ForeignQuickSave, IsRefusedAndTheTimetableStaysAsItWas) {
+  GeneratedData data;
+  const int own = data.generated().school;
+  const int other = testing::writeGeneratedSchool(data.store(), {.seed = 1}).school;  // the same shape
+  // Both schools are stopped in their batch, at different indents, and their windows closed.
+  for (const auto& [school, pumps] : {std::pair{other, 60}, std::pair{own, 30}}) {
+    data.setSchool(school);
+    RunProgress progress;
+    FakeClock clock;
+    AllocationRun run(data.session(), EnginePorts{data.prompter(), progress, clock}, {.seed = 1});
+    progress.stopWhen = [pumps](const RunProgress& p) {
+      return p.label.rfind("Allocating ", 0) == 0 && p.pumps >= pumps;
+    };
+    ASSERT_EQ(run.allocate().end, RunEnd::Stopped);
+  }
+  GetParam().tamper(data, own, other);
+  data.restart();
+  const std::string before = ::testing::PrintToString(check(data.store(), own).texts());
+  const int cellsBefore = data.store().table<TTtbl>().count(TTtbl::primary, {own});
+
+  RunProgress progress;
+  FakeClock clock;
+  AllocationRun run(data.session(), EnginePorts{data.prompter(), progress, clock}, {.seed = 2});
+  ASSERT_TRUE(run.resumeEnabled());
+  data.prompter().expectMessage(MessageKind::Error, data.record().SNAME +
+                                                        ": the allocation cannot be resumed because " +
+                                                        GetParam().why + " Select Allocate to start afresh.");
+  EXPECT_EQ(run.resume().end, RunEnd::Refused);
+  EXPECT_EQ(::testing::PrintToString(check(data.store(), own).texts()), before);
+  EXPECT_EQ(data.store().table<TTtbl>().count(TTtbl::primary, {own}), cellsBefore);
+  for (const TAlloc& indent : data.store().table<TAlloc>().range(TAlloc::primary, {own})) {
+    EXPECT_EQ(indent.ANOLECALL, 0) << indent.ASERIALNO;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, ForeignQuickSave, ::testing::ValuesIn(kForeignSaves),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tavrel::engine

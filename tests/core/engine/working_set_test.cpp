@@ -176,7 +176,8 @@ TEST_F(WorkingSetTest, AQuickSaveIsReadBackExactlyFromTheSchoolsOwnFolder) {
   EXPECT_EQ(folder, s.f.store().mainFolder() / "QuickSave" / "School 1");
   int files = 0;
   for (const auto& entry : fs::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, 21);
+  EXPECT_EQ(files, 21 + 1);  // the arrays and the fingerprint of the save
+  EXPECT_TRUE(fs::exists(folder / "FINGERPRINT"));
   EXPECT_FALSE(fs::exists(folder.string() + ".new"));
   EXPECT_FALSE(fs::exists(folder.string() + ".old"));
   EXPECT_EQ(fs::file_size(folder / "CTBL"), 4u * 108u * 2u);

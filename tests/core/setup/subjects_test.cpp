@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/school_fixture.h"
 
 namespace tavrel::setup {
@@ -28,6 +30,30 @@ TEST(Subjects, SchoolViewCreationMakesAUniqueNameAndTheSchoolsLink) {
   ASSERT_TRUE(link);
   EXPECT_EQ(link->SCTREQLEC, 0);
   EXPECT_EQ(f.store().institution().ISUBJECT, 5);
+}
+
+// 999 marks a free timetable cell: a subject with that code would lose its periods from the
+// timetable. Every way of making a subject skips it, as the codes of classes and resources do.
+TEST(Subjects, ANewSubjectNeverGetsTheCodeOfAFreeCell) {
+  struct Creation {
+    const char* how;
+    std::function<std::optional<int>(Session&)> create;
+    std::string name;
+  };
+  const Creation creations[] = {
+      {"subject window", [](Session& s) { return createSubject(s, "Drama", ""); }, "DRAMA"},
+      {"school view", [](Session& s) { return createSubjectFromSchoolView(s); }, "SUBJECT1000"},
+      {"appended", [](Session& s) { return std::optional<int>(appendSubject(s.store(), "CHOIR")); }, "CHOIR"},
+  };
+  for (const Creation& creation : creations) {
+    SchoolFixture f;
+    setSubjectCounter(f.store(), 998);
+    EXPECT_EQ(defaultSubjectName(f.store(), false), "SUBJECT1000") << creation.how;
+    EXPECT_EQ(creation.create(f.session()), 1000) << creation.how;
+    EXPECT_FALSE(f.store().table<TSubj>().find(TSubj::SUBJCODE, {999})) << creation.how;
+    EXPECT_EQ(f.store().table<TSubj>().find(TSubj::SUBJCODE, {1000})->SUBNAME, creation.name) << creation.how;
+    EXPECT_EQ(f.store().institution().ISUBJECT, 1000) << creation.how;
+  }
 }
 
 TEST(Subjects, TheSubjectWindowRefusesEmptyAndDuplicateNames) {
