@@ -159,7 +159,15 @@ bool DefaultsWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool DefaultsWindow::leaveFocusedEdit() {
+  // A button run from the keyboard leaves the edit in hand without the focus moving: what it holds
+  // is checked and stored first, so the update pushes what the person sees.
+  auto* focused = qobject_cast<QLineEdit*>(focusWidget());
+  return !focused || leaveEdit(focused);
+}
+
 void DefaultsWindow::updateClasses() {
+  if (!leaveFocusedEdit()) return;
   guarded(prompter(), [this] {
     BusyCursor busy;
     struct HideBar {
@@ -172,6 +180,7 @@ void DefaultsWindow::updateClasses() {
 }
 
 void DefaultsWindow::updateResources() {
+  if (!leaveFocusedEdit()) return;
   guarded(prompter(), [this] {
     BusyCursor busy;
     struct HideBar {
@@ -185,8 +194,7 @@ void DefaultsWindow::updateResources() {
 }
 
 void DefaultsWindow::done(int result) {
-  // An edit still holding the focus is left first: what it holds is checked and stored.
-  if (auto* focused = qobject_cast<QLineEdit*>(focusWidget()); focused && !leaveEdit(focused)) return;
+  if (!leaveFocusedEdit()) return;
   guarded(prompter(), [this] { engine::closeDefaults(session()); });
   QDialog::done(result);
 }

@@ -37,6 +37,7 @@ class DefaultsWindow final : public QDialog {
   static constexpr int kLimits = 5;
   static std::size_t slot(engine::DefaultLimit limit) { return static_cast<std::size_t>(limit); }
   bool leaveEdit(QLineEdit* edit);
+  bool leaveFocusedEdit();
 
   store::Session& session() { return application_.session(); }
   Prompter& prompter() { return application_.ports().prompter; }

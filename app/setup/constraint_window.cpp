@@ -47,7 +47,7 @@ ConstraintWindow::ConstraintWindow(const QString& caption, const std::string& st
   layout->addStretch(1);
   resize(620, 560);
   addHelpKey(*this, "F7", std::move(showHelp));
-  show();
+  showState();
 }
 
 void ConstraintWindow::buildConditionsPanel() {
@@ -62,24 +62,24 @@ void ConstraintWindow::buildConditionsPanel() {
   edit_ = button(conditions_, "&Edit", "BEdit");
   connect(edit_, &QPushButton::clicked, this, [this] {
     editor_.edit();
-    show();
+    showState();
   });
   append_ = button(conditions_, "&Append", "BAppend");
   connect(append_, &QPushButton::clicked, this, [this] {
     editor_.append();
-    show();
+    showState();
   });
   delete_ = button(conditions_, "&Delete", "BDelete");
   connect(delete_, &QPushButton::clicked, this, [this] {
     editor_.remove();
-    show();
+    showState();
   });
   QPushButton* ok = button(conditions_, "O&k(1)", "BOk1");
   connect(ok, &QPushButton::clicked, this, [this] { run(editor_.accept()); });
   QPushButton* cancel = button(conditions_, "&Cancel(1)", "BCancel1");
   connect(cancel, &QPushButton::clicked, this, [this] {
     editor_.cancel();
-    show();
+    showState();
   });
   auto* buttons = new QHBoxLayout;
   for (QPushButton* shown : {edit_, append_, delete_}) buttons->addWidget(shown);
@@ -101,14 +101,14 @@ void ConstraintWindow::buildBuildPanel() {
   for (std::string_view word : setup::ConstraintEditor::dimensionChoices()) dimension_->addItem(text(word));
   connect(dimension_, &QComboBox::activated, this, [this](int index) {
     editor_.chooseDimension(setup::kDimensions[static_cast<std::size_t>(index)]);
-    show();
+    showState();
   });
   comparison_ = new QComboBox(build_);
   comparison_->setObjectName(QStringLiteral("CBxComp"));
   for (std::string_view phrase : setup::ConstraintEditor::comparisonChoices()) comparison_->addItem(text(phrase));
   connect(comparison_, &QComboBox::activated, this, [this](int index) {
     editor_.chooseComparison(setup::kComparisons[static_cast<std::size_t>(index)]);
-    show();
+    showState();
   });
   comparedTo_ = new QLineEdit(build_);
   comparedTo_->setObjectName(QStringLiteral("EComp"));
@@ -121,7 +121,7 @@ void ConstraintWindow::buildBuildPanel() {
   QPushButton* cancel = button(build_, "Ca&ncel(2)", "BCancel2");
   connect(cancel, &QPushButton::clicked, this, [this] {
     editor_.cancelCondition();
-    show();
+    showState();
   });
   QPushButton* close = button(build_, "C&lose(1)", "BClose1");
   connect(close, &QPushButton::clicked, this, [this] { run(editor_.closeFromBuild()); });
@@ -174,7 +174,7 @@ void ConstraintWindow::buildValuePanel() {
   QPushButton* cancel = button(value_, "Cancel(&3)", "BCancel3");
   connect(cancel, &QPushButton::clicked, this, [this] {
     editor_.cancelValue();
-    show();
+    showState();
   });
   QPushButton* close = button(value_, "Clo&se(2)", "BClose2");
   connect(close, &QPushButton::clicked, this, [this] {
@@ -224,10 +224,10 @@ void ConstraintWindow::chooseFromControls() {
 
 void ConstraintWindow::run(Status outcome) {
   if (!outcome) prompter_.error(outcome.error());
-  show();
+  showState();
 }
 
-void ConstraintWindow::show() {
+void ConstraintWindow::showState() {
   if (editor_.closed()) {
     if (editor_.outcome()) {
       accept();

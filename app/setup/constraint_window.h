@@ -41,7 +41,7 @@ class ConstraintWindow final : public QDialog {
   void buildBuildPanel();
   void buildValuePanel();
   void run(Status outcome);   // shows a refusal, then the state
-  void show();                // the editor's state into the controls
+  void showState();  // the editor's state into the controls
   void showValueChooser();
   void chooseFromControls();  // the chooser's choices from its controls
 

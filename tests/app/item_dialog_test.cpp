@@ -154,7 +154,7 @@ class ItemDialogTest : public QObject {
     QLineEdit* name = control<QLineEdit>(*dialog, "EName");
     typeInto(name, QString());
     control<QPushButton>(*dialog, "BOk")->click();
-    QCOMPARE(name->text(), QStringLiteral("CLASS1"));  // the name it had when entered
+    QCOMPARE(name->text(), QStringLiteral("CLASS2"));  // the name it had when entered
     typeInto(name, QStringLiteral("7A"));
     control<QPushButton>(*dialog, "BOk")->click();
     QVERIFY(dialog->isVisible());

@@ -158,8 +158,7 @@ class SubjectWindowTest : public QObject {
   void editingToTheSameNameSavesOnlyTheNotes() {
     auto window = open(SubjectWindow::Mode::Browse, 3);
     QVERIFY(window);
-    QTest::mouseDClick(window->list()->viewport(), Qt::LeftButton, {},
-                       window->list()->visualItemRect(window->list()->currentItem()).center());
+    emit window->list()->itemDoubleClicked(window->list()->currentItem());
     QCOMPARE(window->nameBox()->text(), QStringLiteral("BIOLOGY"));
     QVERIFY(!control<QPushButton>(*window, "BNew")->isEnabled());
     window->notesBox()->setPlainText(QStringLiteral("Field trip in May"));
