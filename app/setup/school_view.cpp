@@ -1015,6 +1015,7 @@ std::optional<int> SchoolView::createOne(GridKind kind) {
   }
   if (!code) return std::nullopt;
   const int cell = grid(kind).model->place(session(), *code, setup::kSimpleItem);
+  activateWindow();  // back in front after the progress of the new timetable rows
   grid(kind).view->setFocus();
   enterGrid(kind);
   selectCell(kind, cell);

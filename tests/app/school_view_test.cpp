@@ -63,6 +63,7 @@ class SchoolViewTest : public QObject {
     store::TSchl school = *data_->session().school();
     school.STOTCLS = count;
     data_->store().table<store::TSchl>().update(school);
+    data_->session().flush(store::kFlushClasses);  // the lists read what is there now
   }
 
   void addResource(int code, const std::string& name, int perDay = 6) {
@@ -88,6 +89,13 @@ class SchoolViewTest : public QObject {
   void choose(SchoolView& view, GridKind kind, int cell) {
     view.gridView(kind)->setFocus();
     view.gridView(kind)->setCurrentIndex(view.gridModel(kind)->indexOfCell(cell));
+  }
+
+  // The offscreen platform does not give the activation back when the "Progress..." dialog of new
+  // timetable rows closes; a window manager does. The focus the view set comes back with it.
+  void backInFront(SchoolView& view) {
+    QApplication::setActiveWindow(&view);
+    QVERIFY(QTest::qWaitForWindowActive(&view));
   }
 
   QAction* menuItem(SchoolView& view, const char* name) { return control<QAction>(view, name); }
@@ -178,6 +186,7 @@ class SchoolViewTest : public QObject {
     auto view = open();
     QVERIFY(view);
     QTest::mouseDClick(control<QToolButton>(*view, "SBNewCls"), Qt::LeftButton);
+    backInFront(*view);
     auto made = data_->store().table<store::TClas>().find(store::TClas::CLASCODE, {1, 6});
     QVERIFY(made);
     QCOMPARE(made->CLSNAME, std::string("CLASS6++"));
@@ -287,6 +296,7 @@ class SchoolViewTest : public QObject {
     choose(*view, GridKind::Class, 0);
     menuItem(*view, "actionCreateMultiple")->trigger();
     QCOMPARE(asked, QStringLiteral("Enter the number of Classes to create"));
+    backInFront(*view);
     QVERIFY(view->creating());
     QVERIFY(control<QGroupBox>(*view, "PnlHint")->isVisible());
     QVERIFY(!view->gridView(GridKind::Resource)->isEnabled());  // only the grid being filled
@@ -351,8 +361,9 @@ class SchoolViewTest : public QObject {
     QCOMPARE(data_->session().pendingWindow, 'N');
     // Nothing chosen: the item commands only beep.
     choose(*view, GridKind::Class, 5);
+    const int beeps = data_->prompter.beeps;
     view->requestItemTimetable();
-    QCOMPARE(data_->prompter.beeps, 1);
+    QCOMPARE(data_->prompter.beeps, beeps + 1);
     QVERIFY(view->isVisible());
     menuItem(*view, "actionInstitutionView")->trigger();
     QCOMPARE(data_->session().pendingWindow, 'I');
