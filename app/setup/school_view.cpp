@@ -46,7 +46,7 @@ using setup::GridKind;
 
 namespace {
 
-constexpr int kCellWidth = 78;
+constexpr int kCellWidth = 128;
 constexpr int kCellHeight = 30;
 constexpr int kNameWidth = 25;
 
@@ -398,7 +398,7 @@ void SchoolView::buildGrid(GridKind kind, const char* title, const char* name) {
   shown.view->verticalHeader()->setDefaultSectionSize(kCellHeight);
   shown.view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   shown.view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  shown.view->setIconSize(QSize(24, 24));
+  shown.view->setIconSize(QSize(22, 22));
   shown.view->setTextElideMode(Qt::ElideRight);
   shown.view->setSelectionMode(QAbstractItemView::SingleSelection);
   shown.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
