@@ -976,19 +976,21 @@ bool SchoolView::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !posting_) leaveLimitBox(box);
   }
-  if (type == QEvent::KeyPress && sequence_ && box == panel(sequence_->kind).name) {
+  const bool nameBox = std::any_of(kKinds.begin(), kKinds.end(), [&](GridKind kind) { return box == panel(kind).name; });
+  if (type == QEvent::KeyPress && nameBox) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab) {
+    // F4 in a name box is the attribute button; TAB and F3 steer a creation sequence.
+    if (key->key() == Qt::Key_F4) {
+      editAttributes();
+      return true;
+    }
+    if (sequence_ && box == panel(sequence_->kind).name && key->key() == Qt::Key_Tab) {
       continueSequence();
       return true;
     }
-    if (key->key() == Qt::Key_F3) {
+    if (sequence_ && box == panel(sequence_->kind).name && key->key() == Qt::Key_F3) {
       endSequence();
       grid(focused_).view->setFocus();
-      return true;
-    }
-    if (key->key() == Qt::Key_F4) {
-      editAttributes();
       return true;
     }
   }

@@ -15,6 +15,7 @@
 #include "app/setup/number_dialog.h"
 #include "app/setup/occurrence_window.h"
 #include "app/setup/school_view.h"
+#include "app/setup/selection_window.h"
 #include "app/setup/subject_window.h"
 #include "app/shell/main_window.h"
 #include "core/setup/constraint_derivation.h"
@@ -28,7 +29,8 @@ constexpr int kLayoutDelayMs = 400;
 const QStringList& codes() {
   static const QStringList all = {QStringLiteral("TF11"), QStringLiteral("PMGrid"), QStringLiteral("TF22"),
                                   QStringLiteral("TF4"),  QStringLiteral("TF18"),   QStringLiteral("TF8"),
-                                  QStringLiteral("TF7"),  QStringLiteral("TF9"),    QStringLiteral("TF25")};
+                                  QStringLiteral("TF7"),  QStringLiteral("TF9"),    QStringLiteral("TF25"),
+                                  QStringLiteral("TF3")};
   return all;
 }
 
@@ -83,6 +85,10 @@ void openWindow(MainWindow& mainWindow, const QString& code) {
         "(DAY in the list \"MONDAY\",\"WEDNESDAY\") and where (PERIOD before and equal to \"4\")", 0,
         school ? setup::constraintWeek(*school) : setup::constraintWeek(912, "STANDARD"),
         application.ports().prompter, help, &mainWindow);
+    window.exec();
+  } else if (code == QStringLiteral("TF3")) {
+    SelectionWindow window(application, setup::ItemKind::Resource, help, &mainWindow);
+    window.prepare(resourceToEdit(session));
     window.exec();
   } else if (code == QStringLiteral("TF9")) {
     OccurrenceWindow window(application, store::LimitKind::Subject, help, &mainWindow);

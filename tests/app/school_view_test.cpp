@@ -284,6 +284,29 @@ class SchoolViewTest : public QObject {
     QVERIFY(!menuItem(*view, "actionDeleteAll")->isEnabled());
   }
 
+  void itemCommandsRunOnTheChosenItemAndFollowItsIndents() {
+    makeSchool();
+    addClasses(2);
+    for (int serial : {1, 2}) {
+      data_->addIndent(1, serial, false);
+      auto indent = *data_->store().table<store::TAlloc>().find(store::TAlloc::primary, {1, serial});
+      indent.ACLASS = serial == 1 ? 1 : 2;  // one passive indent for each class
+      data_->store().table<store::TAlloc>().update(indent);
+    }
+    auto view = open();
+    QVERIFY(view);
+    choose(*view, GridKind::Class, 0);
+    QAction* deletePassive = menuItem(*view, "actionDeletePassive");
+    QVERIFY(deletePassive->isEnabled());
+    QVERIFY(!menuItem(*view, "actionDeleteActive")->isEnabled());
+    data_->prompter.answers = {true};
+    deletePassive->trigger();
+    QCOMPARE(messages(), (std::vector<std::string>{"Deleting Passive Indents. Ok?", "1 Passive Indents deleted."}));
+    QVERIFY(!deletePassive->isEnabled());  // the item has none left
+    QVERIFY(!data_->store().table<store::TAlloc>().find(store::TAlloc::primary, {1, 1}));
+    QVERIFY(data_->store().table<store::TAlloc>().find(store::TAlloc::primary, {1, 2}));  // the other class's
+  }
+
   void multipleCreationNamesEachItemWithTabAndF3EndsIt() {
     makeSchool();
     auto view = open();
