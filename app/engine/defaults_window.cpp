@@ -154,7 +154,12 @@ bool DefaultsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (edit && event->type() == QEvent::FocusIn) valueAtEntry_ = edit->text();
   if (edit && event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) leaveEdit(edit);
+    // Putting the focus back into a refused edit moves it out of another one: that is no leaving.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() && !checking_) {
+      checking_ = true;
+      leaveEdit(edit);
+      checking_ = false;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -49,6 +49,7 @@ class DefaultsWindow final : public QDialog {
   QPushButton* updateResources_;
   ProgressPanel progress_;
   QString valueAtEntry_;
+  bool checking_ = false;  // an edit is being checked
 };
 
 }  // namespace tavrel::app

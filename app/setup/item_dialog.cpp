@@ -279,10 +279,14 @@ bool ItemDialog::eventFilter(QObject* watched, QEvent* event) {
   if (box && box != name_ && event->type() == QEvent::FocusOut) {
     // Another window taking the focus (a message box) is not the person leaving the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() &&
-        !checkLimitBox(box)) {
-      box->setText(limitAtEntry_);
-      box->setFocus();
+    // Putting the focus back into a refused box moves it out of another one: that is no leaving.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible() && !checking_) {
+      checking_ = true;
+      if (!checkLimitBox(box)) {
+        box->setText(limitAtEntry_);
+        box->setFocus();
+      }
+      checking_ = false;
     }
   }
   return QDialog::eventFilter(watched, event);

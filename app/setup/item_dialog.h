@@ -67,6 +67,7 @@ class ItemDialog final : public QDialog {
   int created_ = 0;
   QString nameAtEntry_;
   QString limitAtEntry_;
+  bool checking_ = false;  // a limit box is being checked
 
   QLineEdit* name_;
   QPlainTextEdit* notes_;

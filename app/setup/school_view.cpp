@@ -974,7 +974,12 @@ bool SchoolView::eventFilter(QObject* watched, QEvent* event) {
   const bool limit = box == resource.perDay || box == resource.perWeek || box == resource.perSequence;
   if (limit && type == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !posting_) leaveLimitBox(box);
+    // Putting the focus back into a refused box moves it out of another one: that is no leaving.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !posting_ && !checking_) {
+      checking_ = true;
+      leaveLimitBox(box);
+      checking_ = false;
+    }
   }
   const bool nameBox = std::any_of(kKinds.begin(), kKinds.end(), [&](GridKind kind) { return box == panel(kind).name; });
   if (type == QEvent::KeyPress && nameBox) {

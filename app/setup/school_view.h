@@ -147,6 +147,7 @@ class SchoolView final : public QDialog {
   setup::GridKind editingKind_ = setup::GridKind::Class;
   int editingCell_ = -1;
   bool posting_ = false;
+  bool checking_ = false;  // a limit box is being checked
   bool deletingAll_ = false;
   QString valueAtEntry_;
   std::optional<Sequence> sequence_;

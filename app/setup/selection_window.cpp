@@ -234,6 +234,13 @@ bool SelectionWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool SelectionWindow::leaveLimit(QLineEdit* box) {
+  // Putting the focus back into a refused box moves it out of another one: that is no leaving.
+  if (checking_) return false;
+  checking_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{checking_};
   const setup::ResourceLimit limit = box == perDay_    ? setup::ResourceLimit::PerDay
                                      : box == perWeek_ ? setup::ResourceLimit::PerWeek
                                                        : setup::ResourceLimit::Sequence;

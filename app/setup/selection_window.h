@@ -69,6 +69,7 @@ class SelectionWindow final : public QDialog {
   int chosen_ = 0;
   int shownCode_ = 0;
   QString valueAtEntry_;
+  bool checking_ = false;  // a limit box is being checked
 
   QListWidget* names_;
   QLabel* counters_;

@@ -61,6 +61,13 @@ class SelectionWindowTest : public QObject {
     data_->addResource(1, 1, "MR OKAFOR");
     data_->addResource(1, 2, "LAB 1");
     data_->addResource(1, 3, "SCIENCE TEAM");
+    for (int code : {1, 2, 3}) {
+      auto row = *data_->store().table<store::TTeac>().find(store::TTeac::TEACCODE, {1, code});
+      row.TMAXLEC = 6;
+      row.TMAXLECWK = 30;
+      row.TMAXCON = 3;
+      data_->store().table<store::TTeac>().update(row);
+    }
     auto team = *data_->store().table<store::TTeac>().find(store::TTeac::TEACCODE, {1, 3});
     team.TCHOPTION = "Y";
     data_->store().table<store::TTeac>().update(team);
