@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/setup/bulk_indent_commands.h"
 #include "app/setup/school_grid_model.h"
 #include "app/shell/busy_cursor.h"
 #include "app/shell/guarded.h"
@@ -149,7 +150,15 @@ InstitutionView::InstitutionView(shell::Application& application, ShowHelp showH
   layout->addLayout(nameRow);
   layout->addLayout(middle, 1);
   layout->addWidget(note_);
-  layout->addWidget(progress_.widget());
+  stop_ = new QPushButton(QStringLiteral("&Stop"), this);
+  stop_->setObjectName(QStringLiteral("BStop"));
+  stop_->setAutoDefault(false);
+  stop_->setVisible(false);
+  connect(stop_, &QPushButton::clicked, this, [this] { progress_.requestCancel(); });
+  auto* progressRow = new QHBoxLayout;
+  progressRow->addWidget(progress_.widget(), 1);
+  progressRow->addWidget(stop_);
+  layout->addLayout(progressRow);
 
   auto* topMenuKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
   connect(topMenuKey, &QShortcut::activated, this, [this] { topMenu_->popup(mapToGlobal(QPoint(0, 0))); });
@@ -180,11 +189,10 @@ void InstitutionView::buildButtonBar() {
   connect(listSelect_, &QAction::triggered, this, [this] { selectFromList(); });
   addAction(listSelect_);  // F5 works without the menu
 
-  // The school view is not in this version: the button still closes this window with the request,
-  // and the main window has nothing to open for it. The tooltip says so.
+  // The school view of the chosen school, which the main window opens once this window has closed.
   schoolView_ = new QAction(picture(kPictureSchoolView), QStringLiteral("&School View"), this);
   schoolView_->setObjectName(QStringLiteral("actionSchoolView"));
-  schoolView_->setToolTip(QStringLiteral("School View\n") + QString::fromLatin1(kNotAvailable));
+  schoolView_->setToolTip(QStringLiteral("School View"));
   connect(schoolView_, &QAction::triggered, this, [this] { openSchoolView(); });
 
   close_ = new QAction(picture(kPictureExit), QStringLiteral("C&lose"), this);
@@ -223,43 +231,56 @@ void InstitutionView::buildGridMenu() {
   gridHeader_->setObjectName(QStringLiteral("actionHeader"));
   gridHeader_->setEnabled(false);
 
+  using indents::IndentScope;
+  using indents::BulkCaller;
+  using indents::AvailabilityTarget;
   struct Item {
     const char* caption;
     const char* name;
     bool SchoolCommands::*allowed;
-    bool available;  // whether this version carries the command
+    std::function<void()> work;  // none: the command's window is not in this version
   };
-  // The indent, timetable and availability commands on a whole school and the statistics
-  // windows come with their own parts of the program; until then they stay disabled.
+  // The statistics windows come with their own part of the program; until then they stay disabled.
   const std::vector<std::vector<Item>> groups = {
-      {{"Undo &Timetable Allocations", "actionUndoAllocations", &SchoolCommands::undoAllocations, false}},
+      {{"Undo &Timetable Allocations", "actionUndoAllocations", &SchoolCommands::undoAllocations,
+        [this] { indents::undoSchoolTimetable(session(), progress_); }}},
       {{"Ma&ke All Passive Indents Active", "actionMakePassiveActive", &SchoolCommands::makePassiveActive,
-        false},
+        [this] { indents::MakeActive1Click(session(), progress_, IndentScope::school(), BulkCaller::Person); }},
        {"Mak&e All Active Indents Passive", "actionMakeActivePassive", &SchoolCommands::makeActivePassive,
-        false}},
-      {{"Delete &Passive Allocation Indents", "actionDeletePassive", &SchoolCommands::deletePassive, false},
-       {"Delete &Active Allocation Indents", "actionDeleteActive", &SchoolCommands::deleteActive, false},
-       {"Delete A&ll Allocation Indents", "actionDeleteAll", &SchoolCommands::deleteAll, false}},
-      {{"&Delete School", "actionDeleteSchool", &SchoolCommands::deleteSchool, true}},
+        [this] {
+          indents::MakePassive1Click(session(), progress_, IndentScope::school(), indents::PassiveMode::MakePassive,
+                                     BulkCaller::Person);
+        }}},
+      {{"Delete &Passive Allocation Indents", "actionDeletePassive", &SchoolCommands::deletePassive,
+        [this] { indents::ZapP1Click(session(), progress_, IndentScope::school()); }},
+       {"Delete &Active Allocation Indents", "actionDeleteActive", &SchoolCommands::deleteActive,
+        [this] { indents::ZapA1Click(session(), progress_); }},
+       {"Delete A&ll Allocation Indents", "actionDeleteAll", &SchoolCommands::deleteAll,
+        [this] { indents::Zap1Click(session(), progress_); }}},
+      {{"&Delete School", "actionDeleteSchool", &SchoolCommands::deleteSchool, {}}},
       {{"Apply School Availability to All C&lasses", "actionApplyToClasses", &SchoolCommands::applyToClasses,
-        false},
+        [this] { indents::ApplyAvailProc(session(), progress_, AvailabilityTarget::Classes); }},
        {"Apply School Availability to All Res&ources", "actionApplyToResources",
-        &SchoolCommands::applyToResources, false},
+        &SchoolCommands::applyToResources,
+        [this] { indents::ApplyAvailProc(session(), progress_, AvailabilityTarget::Resources); }},
        {"Apply School A&vailability to All Classes and Resources", "actionApplyToBoth",
-        &SchoolCommands::applyToBoth, false}},
-      {{"&Class Statistics", "actionClassStatistics", &SchoolCommands::classStatistics, false},
-       {"&Resource Statistics", "actionResourceStatistics", &SchoolCommands::resourceStatistics, false},
-       {"&Subject Statistics", "actionSubjectStatistics", &SchoolCommands::subjectStatistics, false},
-       {"School Stat&istics", "actionSchoolStatistics", &SchoolCommands::schoolStatistics, false}},
-      {{"Statistics &Diagnostics/ Repair", "actionDiagnostics", &SchoolCommands::diagnostics, false}},
+        &SchoolCommands::applyToBoth, [this] { indents::ApplyAvailProc(session(), progress_, AvailabilityTarget::Both); }}},
+      {{"&Class Statistics", "actionClassStatistics", &SchoolCommands::classStatistics, {}},
+       {"&Resource Statistics", "actionResourceStatistics", &SchoolCommands::resourceStatistics, {}},
+       {"&Subject Statistics", "actionSubjectStatistics", &SchoolCommands::subjectStatistics, {}},
+       {"School Stat&istics", "actionSchoolStatistics", &SchoolCommands::schoolStatistics, {}}},
+      {{"Statistics &Diagnostics/ Repair", "actionDiagnostics", &SchoolCommands::diagnostics,
+        [this] { repairStatistics(); }}},
   };
   for (const auto& group : groups) {
     gridMenu_->addSeparator();
     for (const Item& item : group) {
       QAction* action = gridMenu_->addAction(QString::fromLatin1(item.caption));
       action->setObjectName(QString::fromLatin1(item.name));
-      if (!item.available) action->setToolTip(QString::fromLatin1(kNotAvailable));
-      gridCommands_.push_back({action, item.allowed, item.available});
+      const bool available = item.work || item.allowed == &SchoolCommands::deleteSchool;
+      if (!available) action->setToolTip(QString::fromLatin1(kNotAvailable));
+      gridCommands_.push_back({action, item.allowed, available});
+      if (item.work) connect(action, &QAction::triggered, this, [this, work = item.work] { runSchoolCommand(work); });
     }
   }
   gridMenu_->addSeparator();
@@ -658,6 +679,38 @@ void InstitutionView::deleteChosenSchool() {
     listSelect_->setEnabled(model_->grid().listSelectEnabled());
     chooseRow(row);
   });
+}
+
+void InstitutionView::runSchoolCommand(const std::function<void()>& work) {
+  guarded(prompter(), [&] {
+    if (!postPendingDetails() || !session().school()) return;
+    const int row = currentRow();
+    {
+      BusyCursor busy;
+      stop_->setVisible(true);
+      struct HideBar {
+        ProgressPanel& bar;
+        QPushButton* stop;
+        ~HideBar() {
+          bar.hide();
+          stop->setVisible(false);
+        }
+      } hideBar{progress_, stop_};
+      work();
+    }
+    chooseRow(row);  // the commands follow what the school has now
+  });
+}
+
+void InstitutionView::repairStatistics() {
+  // Indents whose count is corrected are allocated afresh, one at a time, by the engine.
+  indents::EngineAllocator allocator(progress_, application_.ports().clock);
+  std::optional<indents::RepairReport> report = indents::statisticsRepair(session(), progress_, allocator);
+  if (!report || report->strayCells.empty()) return;
+  std::string cells;
+  for (const std::string& cell : report->strayCells) cells += "\n" + cell;
+  prompter().info("These allocated periods belong to no indent of their class or resource and were left as they "
+                  "are:" + cells);
 }
 
 // ---- Closing ---------------------------------------------------------------------------------

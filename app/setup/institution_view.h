@@ -84,6 +84,8 @@ class InstitutionView final : public QDialog {
   void showDetails(const store::TSchl& school);
   void showDays(const store::TSchl& school);
   void enableGridCommands(const setup::SchoolCommands& allowed);
+  void runSchoolCommand(const std::function<void()>& work);
+  void repairStatistics();
   void focusMoved(QWidget* old, QWidget* now);
   void enterDetails();
   bool leaveDetails();
@@ -120,7 +122,8 @@ class InstitutionView final : public QDialog {
   QAction* gridHeader_ = nullptr;
   std::vector<GridCommand> gridCommands_;
 
-  ProgressPanel progress_;       // the window's own bar, for deleting a school
+  QPushButton* stop_ = nullptr;  // beside the bar while a school-wide command runs
+  ProgressPanel progress_;       // the window's own bar, for deleting a school and the bulk commands
   ProgressDialog rowsProgress_;  // "Progress...", for making timetable rows
 
   // The details panel being edited: the school's slot, and the values on entry.

@@ -15,9 +15,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/engine/defaults_window.h"
 #include "app/grid/availability_window.h"
 #include "app/ports/progress_dialog.h"
 #include "app/setup/institution_view.h"
+#include "app/setup/item_dialog.h"
+#include "app/setup/school_view.h"
+#include "app/setup/subject_window.h"
 #include "app/shell/about_box.h"
 #include "app/shell/busy_cursor.h"
 #include "app/shell/help_window.h"
@@ -94,9 +98,9 @@ void MainWindow::buildMenus() {
   QMenu* file = addMenu(bar, QStringLiteral("&File"));
   QMenu* newMenu = addMenu(file, QStringLiteral("&New"));
   addCommand(newMenu, QStringLiteral("&School"), QStringLiteral("actionNewSchool"), Command::InstitutionView);
-  addCommand(newMenu, QStringLiteral("&Class"), QStringLiteral("actionNewClass"), Command::SchoolView);
-  addCommand(newMenu, QStringLiteral("&Resource"), QStringLiteral("actionNewResource"), Command::SchoolView);
-  addCommand(newMenu, QStringLiteral("S&ubject"), QStringLiteral("actionNewSubject"), Command::SchoolView);
+  addCommand(newMenu, QStringLiteral("&Class"), QStringLiteral("actionNewClass"), Command::NewClass);
+  addCommand(newMenu, QStringLiteral("&Resource"), QStringLiteral("actionNewResource"), Command::NewResource);
+  addCommand(newMenu, QStringLiteral("S&ubject"), QStringLiteral("actionNewSubject"), Command::NewSubject);
   indentMenu_ = addMenu(newMenu, QStringLiteral("&Period/Allocation Indent"));
   addCommand(indentMenu_, QStringLiteral("&Class View"), QStringLiteral("actionNewIndentClass"),
              Command::ClassView);
@@ -333,6 +337,21 @@ void MainWindow::run(Command command) {
     case Command::InstitutionView:
       openInstitutionView();
       break;
+    case Command::SchoolView:
+      openSchoolView();
+      break;
+    case Command::NewClass:
+      openSchoolView('C');
+      break;
+    case Command::NewResource:
+      openSchoolView('T');
+      break;
+    case Command::NewSubject:
+      openSchoolView('S');
+      break;
+    case Command::Defaults:
+      openDefaults();
+      break;
     case Command::ClassAvailability:
       openAvailability('C');
       break;
@@ -456,6 +475,70 @@ InstitutionView* MainWindow::institutionView() const {
   return institutionView_;
 }
 
+// ---- The school view -------------------------------------------------------------------------
+
+void MainWindow::openSchoolView(char create) {
+  showSchoolView(true, create);
+}
+
+void MainWindow::showSchoolView(bool resumeCheck, char create) {
+  runCommand([this, resumeCheck, create] {
+    store::Session& session = application_->session();
+    if (resumeCheck && application_->rsumechk()) {
+      session.pendingWindow = 'X';
+      refresh();
+      return;
+    }
+    if (!session.school() && !session.selectFirstSchool()) {
+      refresh();
+      return;
+    }
+    if (!schoolView_) schoolView_ = new SchoolView(*application_, helpOpener(), this);
+    if (create != 'N') {
+      // The view comes up first, then the creation in front of it; the new item is in its grid.
+      QTimer::singleShot(0, this, [this, create] { createOverSchoolView(create); });
+    }
+    runModal(*schoolView_);
+    refresh();
+  });
+}
+
+void MainWindow::createOverSchoolView(char create) {
+  if (!schoolView_ || !schoolView_->isVisible()) return;
+  store::Session& session = application_->session();
+  if (create == 'S') {
+    SubjectWindow window(*application_, helpOpener(), schoolView_);
+    window.prepare(SubjectWindow::Mode::New, 0);
+    if (window.exec() != QDialog::Accepted) return;
+  } else {
+    ItemDialog dialog(*application_, create == 'C' ? setup::ItemKind::Class : setup::ItemKind::Resource,
+                      helpOpener(), schoolView_);
+    dialog.startNew();
+    dialog.exec();
+    if (dialog.createdCount() == 0) return;
+  }
+  // The view is filled again so that the new items show, the last one chosen.
+  const setup::GridKind kind = create == 'C'   ? setup::GridKind::Class
+                               : create == 'T' ? setup::GridKind::Resource
+                                               : setup::GridKind::Subject;
+  session.viewKind = create;
+  schoolView_->reload(kind);
+}
+
+void MainWindow::openDefaults() {
+  // The defaults open without the resume check: they change no timetable.
+  runCommand([this] {
+    if (!application_->isOpen()) return;
+    if (!defaults_) defaults_ = new DefaultsWindow(*application_, helpOpener(), this);
+    runModal(*defaults_);
+    refresh();
+  });
+}
+
+SchoolView* MainWindow::schoolView() const {
+  return schoolView_;
+}
+
 // ---- The availability window -----------------------------------------------------------------
 
 void MainWindow::openAvailability(char viewKind) {
@@ -555,6 +638,10 @@ void MainWindow::releaseWorkWindows() {
   institutionView_ = nullptr;
   if (availability_) availability_->deleteLater();
   availability_ = nullptr;
+  if (schoolView_) schoolView_->deleteLater();
+  schoolView_ = nullptr;
+  if (defaults_) defaults_->deleteLater();
+  defaults_ = nullptr;
 }
 
 // ---- Refresh ---------------------------------------------------------------------------------
@@ -595,9 +682,32 @@ void MainWindow::actOnPendingWindow(store::Session& session) {
         if (pending == 'A' || pending == 'T') showAvailabilityWindow();
       });
       break;
+    case 'C':
+    case 'S':
+      // The school view; with "S" it returns to the item the asking window showed.
+      QTimer::singleShot(0, this, [this] {
+        if (!application_->isOpen()) return;
+        const char pending = application_->session().pendingWindow;
+        if (pending == 'C' || pending == 'S') showSchoolView(false, 'N');
+      });
+      break;
+    case 'V':
+    case 'W': {
+      // The indent window of a view is not in this version: a class or resource is shown in its
+      // availability and timetable window instead, a subject is refused with the usual words.
+      const char kind = session.viewKind;
+      if (kind == 'C' || kind == 'T') {
+        session.pendingWindow = 'A';
+        actOnPendingWindow(session);
+      } else {
+        session.pendingWindow = 'N';
+        QTimer::singleShot(0, this, [this] { observedPrompter_.info(kNotAvailable); });
+      }
+      break;
+    }
     default:
-      // The school view, the indent views and the allocation window are not in this version:
-      // their requests are dropped, and the commands refreshed as after any closed window.
+      // The allocation window is not in this version: its request is dropped, and the commands
+      // refreshed as after any closed window.
       session.pendingWindow = 'N';
       break;
   }
@@ -606,6 +716,11 @@ void MainWindow::actOnPendingWindow(store::Session& session) {
 bool MainWindow::isAvailable(Command command) {
   switch (command) {
     case Command::InstitutionView:
+    case Command::SchoolView:
+    case Command::NewClass:
+    case Command::NewResource:
+    case Command::NewSubject:
+    case Command::Defaults:
     case Command::ClassAvailability:
     case Command::ResourceAvailability:
     case Command::ResetInstitution:
@@ -626,6 +741,9 @@ bool MainWindow::isAllowed(Command command, const CommandState& state) const {
     case Command::InstitutionView:
       return state.institutionView;
     case Command::SchoolView:
+    case Command::NewClass:
+    case Command::NewResource:
+    case Command::NewSubject:
       return state.schoolView;
     case Command::ClassView:
     case Command::ClassAvailability:

@@ -37,9 +37,11 @@ class QToolBar;
 namespace tavrel::app {
 
 class AvailabilityWindow;
+class DefaultsWindow;
 class HelpWindow;
 class HintSwitch;
 class InstitutionView;
+class SchoolView;
 class UserGuidePane;
 
 class MainWindow final : public QMainWindow {
@@ -70,7 +72,11 @@ class MainWindow final : public QMainWindow {
     LoadLive,
     Exit,
     About,
-    TipWizard
+    TipWizard,
+    // File -> New -> Class, Resource, Subject: the school view with the item's creation in front.
+    NewClass,
+    NewResource,
+    NewSubject
   };
   static constexpr const char* kNotAvailable = ::tavrel::app::kNotAvailable;
 
@@ -87,6 +93,7 @@ class MainWindow final : public QMainWindow {
   QLabel* statusPanel() const { return statusPanel_; }
   InstitutionView* institutionView() const;  // none before its first use
   AvailabilityWindow* availabilityWindow() const;  // none before its first use
+  SchoolView* schoolView() const;                  // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -104,6 +111,9 @@ class MainWindow final : public QMainWindow {
   // "&Class Availability / Timetable" ("C") and "&Resource Availability / Timetable" ("T").
   void openAvailability(char viewKind);
   void resetInstitution();
+  // "Sc&hool View"; `create` is the kind of item made over it at once ('C', 'T', 'S'; 'N' none).
+  void openSchoolView(char create = 'N');
+  void openDefaults();  // "&Defaults"
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -141,6 +151,8 @@ class MainWindow final : public QMainWindow {
   void showAvailabilityWindow();
   void showSchoolAvailability();
   void actOnPendingWindow(store::Session& session);
+  void showSchoolView(bool resumeCheck, char create);
+  void createOverSchoolView(char create);
 
   void switchDataSet(store::DataSet dataSet);
   void showHintSettingOfDataSet();
@@ -169,6 +181,8 @@ class MainWindow final : public QMainWindow {
   // Work windows are made on first use and kept until the data are released for file work.
   QPointer<InstitutionView> institutionView_;
   QPointer<AvailabilityWindow> availability_;
+  QPointer<SchoolView> schoolView_;
+  QPointer<DefaultsWindow> defaults_;
   QPointer<HelpWindow> help_;
 
   bool shownOnce_ = false;

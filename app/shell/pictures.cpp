@@ -282,6 +282,33 @@ void drawSchoolSlotEditing(QPainter& p) {
   p.restore();
 }
 
+// A cell of the school view's grids: the item's own drawing, small, on a card. A group's card is
+// shaded, a part-time resource's half shaded, and an item whose details are open is yellow.
+void drawItemCell(QPainter& p, int number) {
+  const bool editing = number >= kPictureClassCellEditing;
+  const int base = editing ? number - (kPictureClassCellEditing - kPictureClassCell) : number;
+  const bool group = base == kPictureGroupClassCell || base == kPictureGroupResourceCell;
+  const bool partTime = base == kPicturePartTimeResourceCell;
+  QColor card = editing ? kYellow.lighter(150) : kPaper;
+  slotCard(p, group ? card.darker(125) : card, Qt::SolidLine);
+  if (partTime) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(card.darker(125));
+    p.drawRect(QRectF(2.2, 16, 27.6, 13.8));
+  }
+  p.save();
+  p.translate(4, 4);
+  p.scale(0.75, 0.75);
+  if (base == kPictureClassCell || base == kPictureGroupClassCell) {
+    drawClass(p);
+  } else if (base == kPictureSubjectCell) {
+    drawSubject(p);
+  } else {
+    drawResource(p);
+  }
+  p.restore();
+}
+
 void drawAddSchool(QPainter& p) {
   house(p, 3, 15, 16, 13, kOrange);
   outline(p);
@@ -380,6 +407,20 @@ QPixmap render(int number, int size) {
       break;
     case kPictureListSelect:
       drawListSelect(p);
+      break;
+    case kPictureClassCell:
+    case kPictureGroupClassCell:
+    case kPictureResourceCell:
+    case kPictureGroupResourceCell:
+    case kPicturePartTimeResourceCell:
+    case kPictureSubjectCell:
+    case kPictureClassCellEditing:
+    case kPictureGroupClassCellEditing:
+    case kPictureResourceCellEditing:
+    case kPictureGroupResourceCellEditing:
+    case kPicturePartTimeResourceCellEditing:
+    case kPictureSubjectCellEditing:
+      drawItemCell(p, number);
       break;
     default:
       if (!drawGridPicture(p, number)) drawNumberTile(p, number);

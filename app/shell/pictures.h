@@ -28,6 +28,20 @@ enum Picture : int {
   // The institution view's own buttons (numbers of our choosing, next to the empty slot).
   kPictureAddSchool = 41,
   kPictureListSelect = 42,
+  // The school view's grids: simple and group class, simple, group and part-time resource,
+  // subject; the same 40 higher while the item's details are being edited.
+  kPictureClassCell = 9,
+  kPictureGroupClassCell = 10,
+  kPictureResourceCell = 11,
+  kPictureGroupResourceCell = 12,
+  kPicturePartTimeResourceCell = 13,
+  kPictureSubjectCell = 14,
+  kPictureClassCellEditing = 49,
+  kPictureGroupClassCellEditing = 50,
+  kPictureResourceCellEditing = 51,
+  kPictureGroupResourceCellEditing = 52,
+  kPicturePartTimeResourceCellEditing = 53,
+  kPictureSubjectCellEditing = 54,
   // The availability window's toolbar (numbers of our choosing, in a range of their own).
   kPictureToggle = 101,
   kPictureShowSelected = 102,

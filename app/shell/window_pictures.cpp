@@ -14,6 +14,7 @@
 #include "app/grid/availability_window.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
+#include "app/setup/setup_window_pictures.h"
 #include "app/setup/week_setup_dialog.h"
 #include "app/shell/main_window.h"
 
@@ -84,6 +85,7 @@ void finish(QWidget* shown, bool saved) {
 }  // namespace
 
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file) {
+  if (isSetupWindowPicture(code)) return saveSetupWindowPicture(mainWindow, code, file);
   const QString windowCode = code == QStringLiteral("PMGrd")   ? QStringLiteral("TF13")
                              : isAvailabilityPicture(code) ? QStringLiteral("TF5")
                                                            : code;

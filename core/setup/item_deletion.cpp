@@ -70,6 +70,14 @@ bool deleteClassOrResource(Session& session, GridKind kind, int code, const std:
   return true;
 }
 
+}  // namespace
+
+bool deleteItem(Session& session, GridKind kind, int code) {
+  return deleteClassOrResource(session, kind, code, {});
+}
+
+namespace {
+
 bool deleteCell(Session& session, ItemGrid& grid, int index, const std::set<int>& going) {
   auto code = grid.codeAt(index);
   if (!code) return false;

@@ -12,6 +12,10 @@
 
 namespace tavrel::setup {
 
+// Deletes one class or resource and what it holds (its active indents, its member rows). Refused
+// with "Cannot delete. Class used in <group>." (Resource) for a member of a group.
+bool deleteItem(store::Session& session, GridKind kind, int code);
+
 // "&Delete Item" on the grid's cell `index`. Refused with a message, changing nothing, for a
 // member of a group ("Cannot delete. Class used in <group>.") and for a subject indented in any
 // school. False when refused or when the cell is empty.

@@ -198,10 +198,46 @@ class InstitutionViewTest : public QObject {
     QCOMPARE(helpTopic, QStringLiteral("Institution View"));
     QVERIFY(!schoolViewEnabledWithoutSchool);
     QVERIFY(!window.institutionView()->isVisible());
-    // The school view is not in this version: the main window drops the request and refreshes.
+    // The main window opens the school view of the chosen school next.
+    QString schoolView;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &window, [&] {
+      QWidget* front = QApplication::activeModalWidget();
+      if (!front || front->objectName() != QStringLiteral("TF11")) return;
+      closer.stop();
+      schoolView = front->windowTitle();
+      front->close();
+    });
+    closer.start(10);
+    QTRY_COMPARE(schoolView, QStringLiteral("SCHOOL1 - School View"));
     QCOMPARE(window.application().session().pendingWindow, 'N');
     QCOMPARE(window.windowTitle(), QStringLiteral("SCHOOL1 - Main Menu (Live)"));
     QVERIFY(window.findChild<QAction*>(QStringLiteral("actionSchoolView"))->property("allowed").toBool());
+  }
+
+  void bulkCommandsAskFirstReportTheirCountAndFollowTheSchool() {
+    data_->addSchool(1, "ASH");
+    data_->addIndent(1, 1, false);
+    data_->addIndent(1, 2, false);
+    data_->addIndent(1, 3, false);
+    auto view = openView();
+    QVERIFY(view);
+    chooseRow(*view, 0);
+    QAction* deletePassive = view->findChild<QAction*>(QStringLiteral("actionDeletePassive"));
+    QVERIFY(deletePassive->isEnabled());
+    deletePassive->trigger();  // answered No: nothing goes
+    QCOMPARE(data_->store().table<store::TAlloc>().count(store::TAlloc::primary, {1}), 3);
+    data_->prompter.answers = {true};
+    deletePassive->trigger();
+    QCOMPARE(data_->store().table<store::TAlloc>().count(store::TAlloc::primary, {1}), 0);
+    std::vector<std::string> texts;
+    for (const auto& box : data_->prompter.boxes) texts.push_back(box.text);
+    QCOMPARE(texts, (std::vector<std::string>{"Deleting Passive Indents. Ok?", "Deleting Passive Indents. Ok?",
+                                              "3 Passive Indents deleted."}));
+    // With no indent left the indent commands are no longer offered, and the bar is gone again.
+    QVERIFY(!deletePassive->isEnabled());
+    QVERIFY(!view->findChild<QAction*>(QStringLiteral("actionDeleteAll"))->isEnabled());
+    QVERIFY(!view->findChild<QPushButton*>(QStringLiteral("BStop"))->isVisible());
   }
 
   void aNewSchoolIsNamedInItsSlotAndItsDetailsAreStoredOnLeavingThePanel() {
@@ -359,12 +395,14 @@ class InstitutionViewTest : public QObject {
     QCOMPARE(data_->session().schoolCode(), 2);
     QCOMPARE(data_->session().viewKind, 'L');
     for (const char* allowed : {"actionMakePassiveActive", "actionDeletePassive", "actionDeleteAll",
-                                "actionApplyToBoth", "actionClassStatistics", "actionDiagnostics"}) {
+                                "actionApplyToBoth", "actionDiagnostics"}) {
       QVERIFY2(item(allowed)->property("allowed").toBool(), allowed);
-      // Their parts of the program are not in this version: disabled, and they say why.
-      QVERIFY2(!item(allowed)->isEnabled(), allowed);
-      QCOMPARE(item(allowed)->toolTip(), QString::fromLatin1(MainWindow::kNotAvailable));
+      QVERIFY2(item(allowed)->isEnabled(), allowed);
     }
+    // The statistics windows are not in this version: disabled, and they say why.
+    QVERIFY(item("actionClassStatistics")->property("allowed").toBool());
+    QVERIFY(!item("actionClassStatistics")->isEnabled());
+    QCOMPARE(item("actionClassStatistics")->toolTip(), QString::fromLatin1(MainWindow::kNotAvailable));
     for (const char* refused : {"actionUndoAllocations", "actionMakeActivePassive", "actionSchoolStatistics",
                                 "actionSubjectStatistics"}) {
       QVERIFY2(!item(refused)->property("allowed").toBool(), refused);

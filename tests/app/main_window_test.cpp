@@ -125,11 +125,10 @@ class MainWindowTest : public QObject {
     QVERIFY(action(*window, "SBExit")->isEnabled());
     QVERIFY(action(*window, "actionInstitutionView")->isEnabled());
     QVERIFY(action(*window, "SBInstitution")->isEnabled());
-    // The defaults are allowed but not part of this version: disabled, and they say why.
+    // The defaults belong to the institution: they open without a school.
     QAction* defaults = action(*window, "actionDefaults");
     QVERIFY(defaults->property("allowed").toBool());
-    QVERIFY(!defaults->isEnabled());
-    QCOMPARE(defaults->toolTip(), QString::fromLatin1(MainWindow::kNotAvailable));
+    QVERIFY(defaults->isEnabled());
     QVERIFY(!action(*window, "actionHelpText")->isEnabled());
   }
 
