@@ -300,8 +300,9 @@ TEST_P(ForeignQuickSave, IsRefusedAndTheTimetableStaysAsItWas) {
     RunProgress progress;
     FakeClock clock;
     AllocationRun run(data.session(), EnginePorts{data.prompter(), progress, clock}, {.seed = 1});
-    progress.stopWhen = [pumps](const RunProgress& p) {
-      return p.label.rfind("Allocating ", 0) == 0 && p.pumps >= pumps;
+    // Counted from the first indent on: the load hands over to the event loop as well.
+    progress.stopWhen = [pumps, allocating = 0](const RunProgress& p) mutable {
+      return p.label.rfind("Allocating ", 0) == 0 && ++allocating >= pumps;
     };
     ASSERT_EQ(run.allocate().end, RunEnd::Stopped);
   }
