@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engine/allocation_run.h"
+#include "core/ports/collecting_prompter.h"
 #include "tests/core/engine/engine_school.h"
 #include "tests/core/engine/run_ports.h"
 
@@ -57,14 +58,15 @@ class CompletionTest : public ::testing::Test {
   FakeClock clock;
 };
 
-// The first seed for which the batch alone leaves 1A's Art short.
+// The first seed for which the batch alone leaves 1A's Art short (a lucky seed completes the day and
+// says so, which nobody watches here).
 std::uint64_t seedLeavingArtShort() {
   for (std::uint64_t seed = 1; seed < 50; ++seed) {
     CrowdedDay school;
     RunProgress progress;
     FakeClock clock;
-    AllocationRun run(school.s.f.session(), EnginePorts{school.s.f.prompter(), progress, clock},
-                      heuristicOnly(seed, false));
+    CollectingPrompter prompter;
+    AllocationRun run(school.s.f.session(), EnginePorts{prompter, progress, clock}, heuristicOnly(seed, false));
     if (run.allocate().done < 12) return seed;
   }
   return 0;
