@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "core/engine/checks.h"
 #include "core/engine/completion_model.h"
 #include "core/engine/parameters.h"
 #include "core/engine/placement.h"
@@ -34,6 +35,11 @@ ItemFacts readFacts(Store& store, int school) {
     facts.resourceNames[row.TCHCODE] = row.TCHNAME;
     facts.weekLimits[row.TCHCODE] = row.TMAXLECWK;
     facts.partTime[row.TCHCODE] = row.TPARTTIME == "Y";
+  });
+  if (auto record = store.table<TSchl>().find(TSchl::SCLCODE, {school})) facts.schoolName = record->SNAME;
+  store.table<TTtbl>().forEach(TTtbl::TIMESCHL, {school, "L", school}, [&](const TTtbl& row) {
+    if (row.TDAY >= 1 && row.TDAY <= kDays && row.TLECTNO >= 1 && row.TLECTNO <= kPeriods && row.TSUBJECT == 0)
+      facts.schoolClosed[static_cast<std::size_t>(slotOf(row.TDAY, row.TLECTNO))] = true;
   });
   return facts;
 }
@@ -98,9 +104,17 @@ std::string joined(const std::vector<std::string>& parts) {
 
 class Search {
  public:
-  Search(SatSolver& solver, CompletionModel& model, std::function<bool()> stop)
+  // `rulesAssumed`: the rule groups are assumed at every solve, so that a failed set can name them;
+  // otherwise they hold for good (unit clauses), which the solver handles faster.
+  Search(SatSolver& solver, CompletionModel& model, std::function<bool()> stop, bool rulesAssumed)
       : solver_(solver), model_(model), stop_(std::move(stop)) {
-    for (const RuleGroup& group : model.groups()) rulesOn_.push_back(group.literal);
+    for (const RuleGroup& group : model.groups()) {
+      if (rulesAssumed) {
+        rulesOn_.push_back(group.literal);
+      } else {
+        solver_.addClause({group.literal});
+      }
+    }
     for (const ModelIndent& indent : model.indents()) {
       std::set<int> held(indent.held.begin(), indent.held.end());
       for (const Placement& place : indent.places) solver_.preferTrue(held.count(place.literal) ? place.literal : -place.literal);
@@ -108,6 +122,10 @@ class Search {
   }
 
   bool ended() const { return ended_; }
+  // `complete` proved that no timetable holds every period.
+  bool proven() const { return proven_; }
+  // Ends the solves of the steps to come when it answers true, without ending the search.
+  void limitStep(std::function<bool()> over) { stepOver_ = std::move(over); }
 
   // A timetable that holds every block of every indent, or none.
   std::optional<Timetable> complete() {
@@ -141,12 +159,18 @@ class Search {
   // No timetable holds every period (`complete` proved it): as many blocks as the rules allow,
   // each indent giving up a block only where the solver shows that one of a conflicting set must.
   std::optional<Timetable> mostPlaced() {
-    if (!proven_) return std::nullopt;
     targets_ = targetsOfAll();
     for (;;) {
       const SolveResult result = solve(demands(targets_), 0);
       if (result == SolveResult::Satisfiable) break;
-      if (result == SolveResult::Unknown) return std::nullopt;
+      if (result == SolveResult::Unknown && ended_) return std::nullopt;
+      if (result == SolveResult::Unknown) {
+        // Out of this step's time: the heuristic's counts are the start of `explain` instead.
+        targets_.clear();
+        for (const ModelIndent& indent : model_.indents()) targets_.push_back(static_cast<int>(indent.held.size()));
+        best_ = heldTimetable();
+        return best_;
+      }
       // The last in batch order gives way, preferring one the heuristic had left short too.
       std::optional<std::size_t> giving;
       for (std::size_t i = 0; i < targets_.size(); ++i) {
@@ -233,7 +257,7 @@ class Search {
   std::function<bool()> stopQuestion() {
     return [this] {
       if (stop_()) ended_ = true;
-      return ended_;
+      return ended_ || (stepOver_ && stepOver_());
     };
   }
 
@@ -322,6 +346,7 @@ class Search {
   SatSolver& solver_;
   CompletionModel& model_;
   std::function<bool()> stop_;
+  std::function<bool()> stepOver_;
   std::vector<int> rulesOn_;
   std::vector<int> targets_;
   std::optional<Timetable> best_;
@@ -370,14 +395,22 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
     if (limits.progress.pump()) limits.stopRequested = true;
     return limits.stopRequested;
   };
-  Search search(solver, model, stop);
+  Search search(solver, model, stop, false);
   std::optional<Timetable> found = search.complete();
   std::map<int, std::vector<std::string>> reasons;
-  if (!found && !search.ended()) {
-    found = search.mostPlaced();
+  if (!found && search.proven() && !search.ended()) {
+    // Over-full: the same model again, with every rule a group the solver can leave out.
+    SatSolver relaxable;
+    CompletionModel named(relaxable, set, rules, facts, held);
+    Search relaxing(relaxable, named, stop, true);
+    // The relaxation may take half of what is left; the questions of `explain` have the rest.
+    const auto relaxUntil = limits.clock.now() + (limits.limit - (limits.clock.now() - start)) / 2;
+    relaxing.limitStep([&] { return limits.clock.now() >= relaxUntil; });
+    found = relaxing.mostPlaced();
+    relaxing.limitStep({});
     if (found) {
-      reasons = search.explain();
-      found = search.best();
+      reasons = relaxing.explain();
+      found = relaxing.best();
     }
   }
   if (limits.stopRequested) {

@@ -125,6 +125,8 @@ void CompletionModel::addPlaces(ModelIndent& indent) {
         forbidding.push_back(group(RuleKind::Recess, RowSide::Class, indent.serial));
       }
       for (int q = start; q < start + size; ++q) {
+        if (facts_.schoolClosed[static_cast<std::size_t>(slotOf(day, q))])
+          forbidding.push_back(group(RuleKind::Availability, RowSide::Class, 0));
         for (int row : classRows) {
           if (set_.classPartner(row, day, q) != kFree)
             forbidding.push_back(group(RuleKind::Availability, RowSide::Class, row));
@@ -323,6 +325,7 @@ void CompletionModel::addFixed() {
 // ---- Words -----------------------------------------------------------------------------------------
 
 std::string CompletionModel::ownerName(RowSide side, int code) const {
+  if (code == 0) return facts_.schoolName.empty() ? std::string("the school") : facts_.schoolName;
   const auto& names = side == RowSide::Class ? facts_.classNames : facts_.resourceNames;
   auto found = names.find(code);
   return found == names.end() || found->second.empty() ? std::to_string(code) : found->second;
@@ -366,6 +369,10 @@ std::string CompletionModel::availabilityText(RowSide side, int code) const {
   for (int day = 1; day <= days; ++day) {
     int open = 0;
     for (int period = 1; period <= periods; ++period) {
+      if (code == 0) {
+        open += facts_.schoolClosed[static_cast<std::size_t>(slotOf(day, period))] ? 0 : 1;
+        continue;
+      }
       const int partner =
           side == RowSide::Class ? set_.classPartner(code, day, period) : set_.resourcePartner(code, day, period);
       open += partner == kFree ? 1 : 0;

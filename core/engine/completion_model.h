@@ -10,6 +10,7 @@
 // derived from their predicates over the indent in hand (`WorkingSet::prepare`):
 //   Clash                a class or resource row (a group's own, each member's) holds one period at a time
 //   Availability         a row's not-available cells (part time, the school's week)  `clsavail`/`tchavail`
+//                        and the school's own (code 0), which the audit holds periods to
 //   Constraint           the indent's day and period lists                            `PLISTDAY`/`PLISTLEC`
 //   Recess               a block that may not span a recess does not                  `blockSpansRecess`
 //   SubjectPerDay        the class's per-day limit of the subject (switch on)          `L_PSOCC`
@@ -22,6 +23,7 @@
 // An indent never holds more periods than it asks for; that is no group, it always holds.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <tuple>
@@ -80,6 +82,8 @@ struct ItemFacts {
   std::map<int, std::string> classNames, resourceNames;
   std::map<int, int> weekLimits;  // `TMAXLECWK` by resource
   std::map<int, bool> partTime;   // `TPARTTIME` "Y" by resource
+  std::string schoolName;
+  std::array<bool, kSlotsPerOwner> schoolClosed{};  // the school's own not-available cells (its `L` row)
 };
 
 class CompletionModel {
