@@ -71,7 +71,7 @@ void report(benchmark::State& state, long placed, long total, long audited, long
   state.counters["audit_failures"] = static_cast<double>(audited);
 }
 
-void allocateAll(benchmark::State& state, bool continuity) {
+void allocateAll(benchmark::State& state, bool continuity, bool complete = true) {
   BenchSchool school(continuity);
   std::uint64_t seed = 1;
   long placed = 0;
@@ -79,7 +79,7 @@ void allocateAll(benchmark::State& state, bool continuity) {
   long auditFailures = 0;
   long runs = 0;
   for (auto _ : state) {
-    AllocationRun run(school.session(), school.ports(), RunSettings{.seed = seed++});
+    AllocationRun run(school.session(), school.ports(), RunSettings{.seed = seed++, .complete = complete});
     RunOutcome outcome = run.allocate();
     state.PauseTiming();
     placed += outcome.done;
@@ -96,6 +96,10 @@ void BM_AllocateAll(benchmark::State& state) {
 }
 void BM_AllocateAllWithContinuity(benchmark::State& state) {
   allocateAll(state, true);
+}
+// The heuristic alone, as before the completion stage existed.
+void BM_AllocateAllWithoutCompletion(benchmark::State& state) {
+  allocateAll(state, false, false);
 }
 
 void BM_LoadWorkingSet(benchmark::State& state) {
@@ -150,6 +154,7 @@ void BM_WriteBackUnchanged(benchmark::State& state) {
 
 BENCHMARK(BM_AllocateAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AllocateAllWithContinuity)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AllocateAllWithoutCompletion)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LoadWorkingSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBackUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,6 +1,7 @@
 #include "core/engine/completion.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -23,6 +24,9 @@ namespace {
 // of an over-full one are bounded by the stage's time limit only.
 constexpr std::int64_t kNeighbourhoodConflicts[] = {20'000, 100'000};
 constexpr std::int64_t kShrinkConflicts = 20'000;
+// An over-full school with many periods short would spend long giving them up one block at a time;
+// past this the heuristic's counts are the start of the questions instead.
+constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(10);
 
 using Blocks = std::vector<std::pair<int, int>>;  // (day, first period) of each block
 using Timetable = std::map<int, Blocks>;          // by serial
@@ -403,8 +407,11 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
     SatSolver relaxable;
     CompletionModel named(relaxable, set, rules, facts, held);
     Search relaxing(relaxable, named, stop, true);
-    // The relaxation may take half of what is left; the questions of `explain` have the rest.
-    const auto relaxUntil = limits.clock.now() + (limits.limit - (limits.clock.now() - start)) / 2;
+    // The relaxation may take half of what is left, and no more than `kRelaxationLimit`; the
+    // questions of `explain` have the rest.
+    const auto relaxUntil =
+        limits.clock.now() + std::min<std::chrono::steady_clock::duration>(
+                                 (limits.limit - (limits.clock.now() - start)) / 2, kRelaxationLimit);
     relaxing.limitStep([&] { return limits.clock.now() >= relaxUntil; });
     found = relaxing.mostPlaced();
     relaxing.limitStep({});
