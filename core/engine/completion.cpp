@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/engine/checks.h"
 #include "core/engine/completion_model.h"
@@ -144,7 +146,7 @@ class Search {
     for (std::int64_t budget : kNeighbourhoodConflicts) {
       widen(freed);
       if (std::all_of(freed.begin(), freed.end(), [](bool f) { return f; })) break;
-      std::vector<int> assumptions = demands(targetsOfAll());
+      std::vector<int> assumptions = everything();
       for (std::size_t i = 0; i < freed.size(); ++i) {
         if (freed[i]) continue;
         const auto& held = model_.indents()[i].held;
@@ -154,7 +156,7 @@ class Search {
       if (result == SolveResult::Satisfiable) return answer();
       if (ended_) return std::nullopt;
     }
-    const SolveResult result = solve(demands(targetsOfAll()), 0);
+    const SolveResult result = solve(everything(), 0);
     if (result == SolveResult::Satisfiable) return answer();
     proven_ = result == SolveResult::Unsatisfiable;
     return std::nullopt;
@@ -244,6 +246,13 @@ class Search {
     return static_cast<int>(indent.held.size()) < indent.blocks;
   }
 
+  // Every indent's whole demand, with the model's literal that says so.
+  std::vector<int> everything() const {
+    std::vector<int> assumptions = demands(targetsOfAll());
+    assumptions.push_back(model_.everyPeriodPlaced());
+    return assumptions;
+  }
+
   std::vector<int> targetsOfAll() const {
     std::vector<int> targets;
     for (const ModelIndent& indent : model_.indents()) targets.push_back(indent.blocks);
@@ -267,7 +276,10 @@ class Search {
 
   SolveResult solve(std::vector<int> assumptions, std::int64_t budget) {
     assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
-    return solver_.solve(assumptions, budget, stopQuestion());
+    const auto t0 = std::chrono::steady_clock::now();
+    const SolveResult r = solver_.solve(assumptions, budget, stopQuestion());
+    if (std::getenv("TAVREL_TRACE")) std::fprintf(stderr, "solve %zu assumptions budget %ld -> %d in %.3fs vars %d\n", assumptions.size(), (long)budget, (int)r, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), solver_.variables());
+    return r;
   }
 
   // Frees the indents sharing a class or resource row with an indent already freed.

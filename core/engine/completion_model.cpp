@@ -69,6 +69,7 @@ CompletionModel::CompletionModel(SatSolver& solver, const WorkingSet& set, const
   addResourceRules();
   addAdjacency();
   addFixed();
+  addFullRows();
 }
 
 int CompletionModel::group(RuleKind kind, RowSide side, int code, int other) {
@@ -140,7 +141,7 @@ void CompletionModel::addPlaces(ModelIndent& indent) {
       std::sort(forbidding.begin(), forbidding.end());
       forbidding.erase(std::unique(forbidding.begin(), forbidding.end()), forbidding.end());
       for (int rule : forbidding) solver_.addClause({-rule, -literal});
-      indent.places.push_back(Placement{day, start, literal});
+      indent.places.push_back(Placement{day, start, literal, !forbidding.empty()});
     }
   }
 }
@@ -301,15 +302,53 @@ void CompletionModel::addAdjacency() {
       }
       const int rule = group(RuleKind::Adjacency, RowSide::Class, hand.cls, hand.subject);
       const int size = neighbour->hand.blockSize;
+      // Two "SPECIFIC" periods stay where they are even side by side: the checks let a cluster
+      // come next to a regular period placed before it.
+      auto fixedThere = [](const ModelIndent& owner, int literal) {
+        return owner.fixed && std::find(owner.held.begin(), owner.held.end(), literal) != owner.held.end();
+      };
       for (const Placement& place : indent.places) {
+        const bool placeFixed = fixedThere(indent, place.literal);
         for (const Placement& other : neighbour->places) {
           if (other.day != place.day || other.literal == place.literal) continue;
+          if (placeFixed && fixedThere(*neighbour, other.literal)) continue;
           const bool before = other.start + size == place.start;
           const bool after = other.start == place.start + 1;
           if (before || after) solver_.addClause({-rule, -place.literal, -other.literal});
         }
       }
     }
+  }
+}
+
+// A row whose open cells are exactly as many as the periods its indents ask for has every open cell
+// filled in a complete timetable: redundant, but it lets the solver see a full class's week at once.
+void CompletionModel::addFullRows() {
+  everyPeriodPlaced_ = solver_.newVariable();
+  std::map<std::pair<RowSide, int>, int> asked;
+  std::map<int, bool> forbiddenLiteral;
+  for (const ModelIndent& indent : indents_) {
+    for (const auto& row : rowsOf(indent)) asked[row] += indent.blocks * indent.hand.blockSize;
+    for (const Placement& place : indent.places) forbiddenLiteral[place.literal] = place.forbidden;
+  }
+  std::vector<int> open;
+  for (const auto& [row, cells] : cells_) {
+    int openCells = 0;
+    for (const std::vector<int>& cell : cells) {
+      openCells += std::any_of(cell.begin(), cell.end(), [&](int literal) { return !forbiddenLiteral[literal]; }) ? 1 : 0;
+    }
+    if (openCells != asked[row]) continue;
+    for (const std::vector<int>& cell : cells) {
+      open = {-everyPeriodPlaced_};
+      for (int literal : cell) {
+        if (!forbiddenLiteral[literal]) open.push_back(literal);
+      }
+      if (open.size() > 1) solver_.addClause(open);
+    }
+  }
+  // The indents' demands define it: every indent holding all its blocks.
+  for (const ModelIndent& indent : indents_) {
+    if (indent.blocks > 0) solver_.addClause({-everyPeriodPlaced_, indent.atLeast.back()});
   }
 }
 

@@ -64,6 +64,7 @@ struct Placement {
   int day = 0;
   int start = 0;
   int literal = 0;
+  bool forbidden = false;  // a rule that holds whatever the timetable forbids it (availability, lists)
 };
 
 struct ModelIndent {
@@ -98,6 +99,10 @@ class CompletionModel {
   const RuleGroup* groupOf(int literal) const;
   // The rows an indent's periods go into, as (side, code): class, class members, resource, members.
   std::vector<std::pair<RowSide, int>> rowsOf(const ModelIndent& indent) const;
+  // True only when every indent holds all it asks for (assumed by the search for a complete
+  // timetable): a row that then has exactly as many open cells as periods to hold is full, which the
+  // solver is told cell by cell.
+  int everyPeriodPlaced() const { return everyPeriodPlaced_; }
 
   // A rule group in plain words, as a reason why `indent` is short.
   std::string describe(const RuleGroup& group, const ModelIndent& indent) const;
@@ -113,6 +118,7 @@ class CompletionModel {
   void addResourceRules();
   void addAdjacency();
   void addFixed();
+  void addFullRows();
   std::vector<int>& cellsOf(RowSide side, int code, int day, int period);
   std::string ownerName(RowSide side, int code) const;
   std::string availabilityText(RowSide side, int code) const;
@@ -130,6 +136,7 @@ class CompletionModel {
   std::map<std::pair<RowSide, int>, std::vector<std::vector<int>>> cells_;
   std::map<int, int> resourceDayLimits_, continuityLimits_;  // by resource row, from the indents in hand
   int never_ = 0;                                            // a literal that is always false
+  int everyPeriodPlaced_ = 0;
 };
 
 }  // namespace tavrel::engine

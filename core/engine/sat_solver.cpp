@@ -35,7 +35,9 @@ struct SatSolver::Impl {
   CaDiCaL::Solver solver;
 };
 
-SatSolver::SatSolver() : impl_(std::make_unique<Impl>()) {}
+SatSolver::SatSolver() : impl_(std::make_unique<Impl>()) {
+  impl_->solver.set("quiet", 1);  // no report lines on standard output
+}
 SatSolver::~SatSolver() = default;
 
 int SatSolver::newVariable() {
