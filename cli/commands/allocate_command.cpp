@@ -22,6 +22,7 @@ struct AllocateOptions {
   RunChoices run;
   bool resume = false;
   bool noComplete = false;
+  bool clusterPermission = false;
 };
 
 int percent(int count, int total) {
@@ -35,6 +36,7 @@ Status allocate(shell::Application& application, const AllocateOptions& options,
   settings.seed = options.run.seed;
   settings.rearrangeLimit = options.run.rearrangeLimit();
   settings.complete = !options.noComplete;
+  settings.clusterPermission = options.clusterPermission;
   engine::AllocationRun run(application.session(), enginePorts(application), settings);
   if (options.resume && !run.resumeEnabled()) {
     return Error{*school + " has no stopped allocation to resume."};
@@ -72,6 +74,9 @@ void registerAllocateCommand(CLI::App& tool, CliContext& context) {
   addRunChoices(*command, options->run);
   command->add_flag("--resume", options->resume,
                     "Continue the school's stopped run instead of starting afresh");
+  command->add_flag("--cluster-permission", options->clusterPermission,
+                    "Apply Cluster Permission for Regular indents: periods of the same subject may follow "
+                    "each other");
   command->add_flag("--no-complete", options->noComplete,
                     "Leave out the completion stage: no exact search for the periods the heuristic left "
                     "unplaced, and no reasons for them");

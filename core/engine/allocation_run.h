@@ -76,7 +76,7 @@ struct RunSettings {
   // After the re-attempt pass, when indents are still short, the completion stage (completion.h)
   // searches for a timetable that holds every period, and explains the periods none can hold.
   bool complete = true;
-  std::chrono::steady_clock::duration completionLimit = std::chrono::minutes(1);  // for the stage
+  std::chrono::steady_clock::duration completionLimit = std::chrono::seconds(30);  // for the stage
   RunListener* listener = nullptr;
 };
 

@@ -6,8 +6,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/engine/checks.h"
 #include "core/engine/completion_model.h"
@@ -26,6 +24,9 @@ namespace {
 // of an over-full one are bounded by the stage's time limit only.
 constexpr std::int64_t kNeighbourhoodConflicts[] = {20'000, 100'000};
 constexpr std::int64_t kShrinkConflicts = 20'000;
+// What one question of `explain` (room for one more block?) may spend before the indent is left
+// without an answer and the next is asked.
+constexpr std::int64_t kQuestionConflicts = 100'000;
 // An over-full school with many periods short would spend long giving them up one block at a time;
 // past this the heuristic's counts are the start of the questions instead.
 constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(10);
@@ -218,7 +219,7 @@ class Search {
         std::vector<int> assumptions = demands(asked);
         const std::size_t fixedPart = assumptions.size();
         assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
-        const SolveResult result = solver_.solve(assumptions, 0, stopQuestion());
+        const SolveResult result = solver_.solve(assumptions, kQuestionConflicts, stopQuestion());
         if (result == SolveResult::Satisfiable) {
           targets_ = asked;
           best_ = answer();
@@ -276,10 +277,7 @@ class Search {
 
   SolveResult solve(std::vector<int> assumptions, std::int64_t budget) {
     assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
-    const auto t0 = std::chrono::steady_clock::now();
-    const SolveResult r = solver_.solve(assumptions, budget, stopQuestion());
-    if (std::getenv("TAVREL_TRACE")) std::fprintf(stderr, "solve %zu assumptions budget %ld -> %d in %.3fs vars %d\n", assumptions.size(), (long)budget, (int)r, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), solver_.variables());
-    return r;
+    return solver_.solve(assumptions, budget, stopQuestion());
   }
 
   // Frees the indents sharing a class or resource row with an indent already freed.
@@ -374,7 +372,7 @@ class Search {
 
 std::string ShortIndentReason::text() const {
   std::string line = indent + ": " + std::to_string(missing()) + " of " + std::to_string(periods) +
-                     (missing() == 1 ? " period cannot" : " periods cannot") + " be placed";
+                     (periods == 1 ? " period" : " periods") + " cannot be placed";
   if (searchEnded) return line + ": the search for a place ended before it found one";
   if (rules.empty()) return line;
   return line + ": " + joined(rules);
