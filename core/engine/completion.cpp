@@ -20,16 +20,17 @@ using namespace store;
 namespace {
 
 // Conflicts the solver may spend on a neighbourhood before the search frees more of the school, and
-// on each question while a conflicting set of rules is shrunk. The whole school and the relaxation
+// on each question while a conflicting set of rules is shrunk (a rule whose absence the solver cannot
+// settle that fast stays in the set: the set still conflicts, it is only perhaps not the smallest). The whole school and the relaxation
 // of an over-full one are bounded by the stage's time limit only.
 constexpr std::int64_t kNeighbourhoodConflicts[] = {20'000, 100'000};
-constexpr std::int64_t kShrinkConflicts = 20'000;
+constexpr std::int64_t kShrinkConflicts = 2'000;
 // What one question of `explain` (room for one more block?) may spend before the indent is left
 // without an answer and the next is asked.
 constexpr std::int64_t kQuestionConflicts = 100'000;
 // An over-full school with many periods short would spend long giving them up one block at a time;
 // past this the heuristic's counts are the start of the questions instead.
-constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(10);
+constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(5);
 
 using Blocks = std::vector<std::pair<int, int>>;  // (day, first period) of each block
 using Timetable = std::map<int, Blocks>;          // by serial
@@ -322,6 +323,8 @@ class Search {
   // Deletion: a rule whose absence still leaves no room is dropped, and the solver's own smaller
   // conflict replaces the set.
   void shrink(const std::vector<int>& fixedPart, std::vector<int>& core) {
+    // A single rule is the set; asking without it would only search the whole school for nothing.
+    if (core.size() <= 1) return;
     std::size_t at = 0;
     while (at < core.size() && !ended_) {
       std::vector<int> trial = fixedPart;

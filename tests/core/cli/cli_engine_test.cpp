@@ -72,9 +72,23 @@ TEST_F(CliEngine, CheckListsEveryViolationAndFails) {
   EXPECT_NE(check.err.find("error: SCHOOL1: 1 violation."), std::string::npos) << check.err;
 }
 
+// A small generated school (six classes), where the search has time to spare whatever the machine.
+class CliShortIndents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    generated = testing::writeGeneratedSchool(
+        **opened, {.plainClasses = 6, .classGroups = 0, .resourceGroups = 0, .partTimeResources = 0, .seed = 3});
+  }
+
+  TempFolder home;
+  testing::GeneratedSchool generated;
+};
+
 // A resource that may teach nothing on any day: every indent it is in stays short, and the tool
 // says why in one line each.
-TEST_F(CliEngine, SaysWhyEachIndentLeftShortCannotBePlaced) {
+TEST_F(CliShortIndents, SaysWhyEachIndentLeftShortCannotBePlaced) {
   std::string resource;
   int shortIndents = 0;
   int shortPeriods = 0;
@@ -105,7 +119,7 @@ TEST_F(CliEngine, SaysWhyEachIndentLeftShortCannotBePlaced) {
   }
   ASSERT_GT(shortIndents, 0);
   ToolRun allocate =
-      runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "2", "--time-limit", "0"});
+      runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "2", "--time-limit", "0.01"});
   ASSERT_EQ(allocate.exitCode, 0) << allocate.err;
   const std::string total = std::to_string(generated.periods);
   EXPECT_EQ(allocate.out.rfind(std::to_string(generated.periods - shortPeriods) + "/" + total +
@@ -122,7 +136,7 @@ TEST_F(CliEngine, SaysWhyEachIndentLeftShortCannotBePlaced) {
   ToolRun check = runOn(home.path(), {"check", "--school", "SCHOOL1"});
   EXPECT_EQ(check.exitCode, 0) << check.out;
 
-  ToolRun without = runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "2", "--time-limit", "0",
+  ToolRun without = runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "2", "--time-limit", "0.01",
                                         "--no-complete"});
   ASSERT_EQ(without.exitCode, 0) << without.err;
   EXPECT_EQ(without.out.find("cannot be placed"), std::string::npos) << without.out;
