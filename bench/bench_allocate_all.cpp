@@ -7,6 +7,7 @@
 // `--generate=generated|limits --program-folder=DIR` only writes a school for bench/cli-timings.sh.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -71,7 +72,7 @@ void report(benchmark::State& state, long placed, long total, long audited, long
   state.counters["audit_failures"] = static_cast<double>(audited);
 }
 
-void allocateAll(benchmark::State& state, bool continuity) {
+void allocateAll(benchmark::State& state, bool continuity, bool complete = true, bool rearrange = true) {
   BenchSchool school(continuity);
   std::uint64_t seed = 1;
   long placed = 0;
@@ -79,7 +80,12 @@ void allocateAll(benchmark::State& state, bool continuity) {
   long auditFailures = 0;
   long runs = 0;
   for (auto _ : state) {
-    AllocationRun run(school.session(), school.ports(), RunSettings{.seed = seed++});
+    RunSettings settings{.seed = seed++, .complete = complete};
+    if (!rearrange) {
+      settings.rearrangeLimit = std::chrono::seconds(0);
+      settings.reattemptPass = false;
+    }
+    AllocationRun run(school.session(), school.ports(), settings);
     RunOutcome outcome = run.allocate();
     state.PauseTiming();
     placed += outcome.done;
@@ -96,6 +102,15 @@ void BM_AllocateAll(benchmark::State& state) {
 }
 void BM_AllocateAllWithContinuity(benchmark::State& state) {
   allocateAll(state, true);
+}
+// The heuristic alone, as before the completion stage existed.
+void BM_AllocateAllWithoutCompletion(benchmark::State& state) {
+  allocateAll(state, false, false);
+}
+// The completion stage at work on a whole school: the batch places without rearranging, and the
+// stage completes what it left.
+void BM_CompletionAfterTheBatchAlone(benchmark::State& state) {
+  allocateAll(state, false, true, false);
 }
 
 void BM_LoadWorkingSet(benchmark::State& state) {
@@ -150,6 +165,8 @@ void BM_WriteBackUnchanged(benchmark::State& state) {
 
 BENCHMARK(BM_AllocateAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AllocateAllWithContinuity)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AllocateAllWithoutCompletion)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CompletionAfterTheBatchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadWorkingSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBackUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,5 +1,6 @@
 // `tavrel-cli allocate`: "Allocate All" for one school, as the allocation window runs it, with the
-// run's seed and the rearrangement's time limit at hand. `--resume` continues a stopped run.
+// run's seed and the rearrangement's time limit at hand. `--resume` continues a stopped run;
+// `--no-complete` leaves out the completion stage. Each indent left short gets a line saying why.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,8 @@ struct AllocateOptions {
   std::string school;
   RunChoices run;
   bool resume = false;
+  bool noComplete = false;
+  bool clusterPermission = false;
 };
 
 int percent(int count, int total) {
@@ -32,6 +35,8 @@ Status allocate(shell::Application& application, const AllocateOptions& options,
   engine::RunSettings settings;
   settings.seed = options.run.seed;
   settings.rearrangeLimit = options.run.rearrangeLimit();
+  settings.complete = !options.noComplete;
+  settings.clusterPermission = options.clusterPermission;
   engine::AllocationRun run(application.session(), enginePorts(application), settings);
   if (options.resume && !run.resumeEnabled()) {
     return Error{*school + " has no stopped allocation to resume."};
@@ -53,6 +58,7 @@ Status allocate(shell::Application& application, const AllocateOptions& options,
     out << "  " << (tally.category.empty() ? std::string("(no category)") : tally.category) << ": "
         << tally.allocated << " allocated, " << tally.failed << " failed\n";
   }
+  for (const engine::ShortIndentReason& reason : outcome.shortIndents) out << reason.text() << "\n";
   out << "Seed: " << outcome.seed << "\nTime elapsed: " << outcome.elapsed << "\n";
   return {};
 }
@@ -68,6 +74,12 @@ void registerAllocateCommand(CLI::App& tool, CliContext& context) {
   addRunChoices(*command, options->run);
   command->add_flag("--resume", options->resume,
                     "Continue the school's stopped run instead of starting afresh");
+  command->add_flag("--cluster-permission", options->clusterPermission,
+                    "Apply Cluster Permission for Regular indents: periods of the same subject may follow "
+                    "each other");
+  command->add_flag("--no-complete", options->noComplete,
+                    "Leave out the completion stage: no exact search for the periods the heuristic left "
+                    "unplaced, and no reasons for them");
   command->callback([&context, options] {
     context.runWithApplication([&context, options](shell::Application& application) {
       return allocate(application, *options, context.out());

@@ -25,6 +25,9 @@ constexpr const char* kContinuityQuestion =
     "if the allocation is complex. Select Yes to continue.";
 constexpr const char* kReattemptLabel = "Reattempting for the failed allocations...";
 constexpr int kPassDone = -1;  // the resume point of a re-attempt pass that has nothing left to do
+// The rearrangement's time when the completion stage follows it (see `passLimit`).
+constexpr std::chrono::steady_clock::duration kPassLimitBeforeCompletion = std::chrono::seconds(2);
+constexpr std::chrono::steady_clock::duration kRearrangeBudgetBeforeCompletion = std::chrono::seconds(10);
 
 // A percentage of a school with no periods is 0: nothing to do is not a division by zero.
 int percent(int count, int total) {
@@ -135,6 +138,7 @@ class AllocationRun::Run {
     random_.emplace(settings_.seed.value_or(seedFromClock(ports_.clock)));
     stopRequested_ = false;
     anyIncomplete_ = false;
+    rearrangeSpent_ = {};
     mode_ = mode;
     school_ = school;
     institution_ = store_.institution();
@@ -209,6 +213,7 @@ class AllocationRun::Run {
     }
     if (phase == kPhaseReattempt) {
       if (settings_.reattemptPass && !reattemptPass(serial)) return outcome(RunEnd::Stopped);
+      if (settings_.complete && !completionStage()) return outcome(RunEnd::Stopped);
       if (autoSave_) {
         quickSave(kPhaseReattempt, 0, {});
         saveStage_ = 5;
@@ -290,12 +295,16 @@ class AllocationRun::Run {
     bool interrupted = false;
     if (shortfall(serial) > 0 && !stopRequested_) {
       rearranging_ = true;
+      const auto started = ports_.clock.now();
+      rearranger_->setPassLimit(passLimit());
       rearranger_->rearrange(failing_, shortfall(serial));
       if (shortfall(serial) > 0 && !stopRequested_) {
         failing_.RNOOFLEC = shortfall(serial);
         failing_.RREARRNG = kClassPass;
+        rearranger_->setPassLimit(passLimit());
         rearranger_->rearrange(failing_, shortfall(serial));
       }
+      rearrangeSpent_ += ports_.clock.now() - started;
       rearranging_ = false;
       interrupted = stopRequested_;
     }
@@ -311,6 +320,17 @@ class AllocationRun::Run {
     ports_.progress.step(gained);
     showCounters();
     return interrupted;
+  }
+
+  // What the next pass of the rearrangement may spend. With the completion stage to follow, a pass
+  // that cannot succeed must not hold the run up for minutes: each pass gets at most
+  // `kPassLimitBeforeCompletion`, and all of them together `kRearrangeBudgetBeforeCompletion`; the
+  // stage places what they leave.
+  std::chrono::steady_clock::duration passLimit() const {
+    if (!settings_.complete) return settings_.rearrangeLimit;
+    const auto left = std::max<std::chrono::steady_clock::duration>(
+        std::chrono::steady_clock::duration::zero(), kRearrangeBudgetBeforeCompletion - rearrangeSpent_);
+    return std::min({settings_.rearrangeLimit, kPassLimitBeforeCompletion, left});
   }
 
   void showCounters() {
@@ -365,6 +385,32 @@ class AllocationRun::Run {
         return false;
       }
     }
+    return true;
+  }
+
+  // ---- The completion stage -----------------------------------------------------------------------------
+
+  // When indents are still short: the exact search of completion.h. False when stopped (the run is
+  // then quick-saved after the re-attempt pass, and a resume starts the stage afresh).
+  bool completionStage() {
+    shortIndents_.clear();
+    completed_ = 0;
+    const std::vector<int>& order = set_.batchOrder();
+    if (std::none_of(order.begin(), order.end(), [&](int serial) { return shortfall(serial) > 0; })) return true;
+    savePos_ = kPhaseReattempt;
+    mainLabel_ = kCompletingLabel;
+    CompletionReport report =
+        completeTimetable(set_, store_, rules_,
+                          CompletionLimits{ports_.clock, ports_.progress, settings_.completionLimit, stopRequested_});
+    if (report.stopped) {
+      stopProc(true, kPhaseReattempt, kPassDone);
+      return false;
+    }
+    completed_ = report.gained;
+    done_ += report.gained;
+    failed_ = std::max(0, failed_ - report.gained);
+    shortIndents_ = std::move(report.shortIndents);
+    showCounters();
     return true;
   }
 
@@ -438,6 +484,8 @@ class AllocationRun::Run {
     result.tallies = tallies_;
     result.seed = random_ ? random_->seed() : 0;
     result.refusal = refusal_;
+    result.shortIndents = shortIndents_;
+    result.completed = completed_;
     return result;
   }
 
@@ -463,6 +511,9 @@ class AllocationRun::Run {
   RunLabels labels_;
   std::string mainLabel_;
   std::string refusal_;
+  std::vector<ShortIndentReason> shortIndents_;
+  int completed_ = 0;
+  std::chrono::steady_clock::duration rearrangeSpent_{};
   TAPara placing_;
   TRPara failing_;
 };

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/completion.h"
 #include "core/engine/rearrangement.h"
 #include "core/engine/slots.h"
 #include "core/engine/working_set.h"
@@ -72,6 +73,10 @@ struct RunSettings {
   // and a few more periods of over-full schools since; it costs nothing when all are placed. So a
   // fresh run enters it too, and it takes every short indent, not only those of priority "Z".
   bool reattemptPass = true;
+  // After the re-attempt pass, when indents are still short, the completion stage (completion.h)
+  // searches for a timetable that holds every period, and explains the periods none can hold.
+  bool complete = true;
+  std::chrono::steady_clock::duration completionLimit = std::chrono::seconds(30);  // for the stage
   RunListener* listener = nullptr;
 };
 
@@ -94,6 +99,10 @@ struct RunOutcome {
   std::vector<CategoryTally> tallies;
   std::uint64_t seed = 0;
   std::string refusal;
+  // The indents still short when the run ended, each with why (filled by the completion stage; empty
+  // when it is off).
+  std::vector<ShortIndentReason> shortIndents;
+  int completed = 0;  // periods the completion stage placed beyond the heuristic
 };
 
 // "<h>:<m>:<s>", unpadded, hours counted in full.

@@ -38,6 +38,27 @@ void Allocate(S& slots, const IndentInHand& indent, int day, int blockStart, int
   slots.addResourceClassDay(indent, day, 1);
 }
 
+// The per-day counts of a block of `size` periods of `x` on `day`: `size` > 0 adds them, < 0 takes
+// them off (`AddLim`, `LessLim`).
+template <SlotStore S>
+void adjustDayCounts(S& slots, const IndentInHand& x, int day, int size) {
+  slots.addResourceDay(x.resource, day, size);
+  for (int member : x.resourceMembers) slots.addResourceDay(member, day, size);
+  slots.addSubjectDay(x, day, size);
+  slots.addResourceClassDay(x, day, size);
+}
+
+// `blnkout`: the block's cells become free in every row that held them.
+template <SlotStore S>
+void blankBlock(S& slots, const IndentInHand& x, int day, int first, int size) {
+  for (int period = first; period < first + size; ++period) {
+    slots.setClassCell(x.cls, day, period, SlotContent::freeCell(), {});
+    for (int member : x.classMembers) slots.setClassCell(member, day, period, SlotContent::freeCell(), {});
+    slots.setResourceCell(x.resource, day, period, SlotContent::freeCell(), {});
+    for (int member : x.resourceMembers) slots.setResourceCell(member, day, period, SlotContent::freeCell(), {});
+  }
+}
+
 template <SlotStore S>
 class Placer {
  public:

@@ -78,6 +78,9 @@ class Rearranger {
     if (get_toalloc() > 0 && !expired()) chains();
   }
 
+  // What each later pass may spend.
+  void setPassLimit(std::chrono::steady_clock::duration limit) { limits_.limit = limit; }
+
   // `get_toalloc`: the periods the failing indent still lacks.
   int get_toalloc() { return f_.ANOOFLEC - slots_.indentAllocated(f_.ASERIALNO); }
 
@@ -166,25 +169,11 @@ class Rearranger {
   // ---- Moving one block --------------------------------------------------------------------------
 
   // `LessLim` / `AddLim`: the moved block's periods off, or back on, the per-day counts of its day.
-  void adjustLimits(const IndentInHand& x, int day, int size) {
-    slots_.addResourceDay(x.resource, day, size);
-    for (int member : x.resourceMembers) slots_.addResourceDay(member, day, size);
-    slots_.addSubjectDay(x, day, size);
-    slots_.addResourceClassDay(x, day, size);
-  }
-  void LessLim(const IndentInHand& x, int day, int size) { adjustLimits(x, day, -size); }
-  void AddLim(const IndentInHand& x, int day, int size) { adjustLimits(x, day, size); }
+  void LessLim(const IndentInHand& x, int day, int size) { adjustDayCounts(slots_, x, day, -size); }
+  void AddLim(const IndentInHand& x, int day, int size) { adjustDayCounts(slots_, x, day, size); }
 
   // `blnkout`: the moved block's old cells become free in every row that held them.
-  void blnkout(const IndentInHand& x, int day, int first, int size) {
-    for (int period = first; period < first + size; ++period) {
-      slots_.setClassCell(x.cls, day, period, SlotContent::freeCell(), {});
-      for (int member : x.classMembers) slots_.setClassCell(member, day, period, SlotContent::freeCell(), {});
-      slots_.setResourceCell(x.resource, day, period, SlotContent::freeCell(), {});
-      for (int member : x.resourceMembers)
-        slots_.setResourceCell(member, day, period, SlotContent::freeCell(), {});
-    }
-  }
+  void blnkout(const IndentInHand& x, int day, int first, int size) { blankBlock(slots_, x, day, first, size); }
 
   // Moves the block of `x` whose first period is `first` on `day` to a cell outside `reserved`;
   // true when it moved. A block that failed to move is left exactly as it was.

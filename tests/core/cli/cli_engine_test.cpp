@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +70,76 @@ TEST_F(CliEngine, CheckListsEveryViolationAndFails) {
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_NE(check.out.find("indent 1: ANOLECALL is "), std::string::npos) << check.out;
   EXPECT_NE(check.err.find("error: SCHOOL1: 1 violation."), std::string::npos) << check.err;
+}
+
+// A small generated school (six classes), where the search has time to spare whatever the machine.
+class CliShortIndents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    generated = testing::writeGeneratedSchool(
+        **opened, {.plainClasses = 6, .classGroups = 0, .resourceGroups = 0, .partTimeResources = 0, .seed = 3});
+  }
+
+  TempFolder home;
+  testing::GeneratedSchool generated;
+};
+
+// A resource that may teach nothing on any day: every indent it is in stays short, and the tool
+// says why in one line each.
+TEST_F(CliShortIndents, SaysWhyEachIndentLeftShortCannotBePlaced) {
+  std::string resource;
+  int shortIndents = 0;
+  int shortPeriods = 0;
+  {
+    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
+    ASSERT_TRUE(opened.ok());
+    store::Store& data = **opened;
+    store::Transaction tx(data);
+    // Neither a group nor a member of one, so that only its own indents are short.
+    std::set<int> inGroups;
+    data.table<store::TOptn>().forEach(store::TOptn::primary, {generated.school}, [&](const store::TOptn& row) {
+      if (row.OPTYPE == "T") inGroups.insert(row.OPSUBCODE);
+    });
+    std::optional<store::TTeac> plain;
+    data.table<store::TTeac>().forEach(store::TTeac::TEACCODE, {generated.school}, [&](const store::TTeac& row) {
+      if (!plain && row.TCHOPTION != "Y" && !inGroups.count(row.TCHCODE)) plain = row;
+    });
+    ASSERT_TRUE(plain);
+    resource = plain->TCHNAME;
+    plain->TMAXLEC = 0;
+    data.table<store::TTeac>().update(*plain);
+    data.table<store::TAlloc>().forEach(store::TAlloc::primary, {generated.school}, [&](const store::TAlloc& row) {
+      if (row.ATEACHER != plain->TCHCODE || row.AACTIVE != "Y") return;
+      ++shortIndents;
+      shortPeriods += row.ANOOFLEC;
+    });
+    tx.commit();
+  }
+  ASSERT_GT(shortIndents, 0);
+  ToolRun allocate =
+      runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "2", "--time-limit", "0.01"});
+  ASSERT_EQ(allocate.exitCode, 0) << allocate.err;
+  const std::string total = std::to_string(generated.periods);
+  EXPECT_EQ(allocate.out.rfind(std::to_string(generated.periods - shortPeriods) + "/" + total +
+                                   " periods allocated",
+                               0),
+            0u)
+      << allocate.out;
+  const std::string reason = " cannot be placed: " + resource + " may have at most 0 periods a day\n";
+  int lines = 0;
+  for (std::size_t at = allocate.out.find(reason); at != std::string::npos; at = allocate.out.find(reason, at + 1))
+    ++lines;
+  EXPECT_EQ(lines, shortIndents) << allocate.out;
+
+  ToolRun check = runOn(home.path(), {"check", "--school", "SCHOOL1"});
+  EXPECT_EQ(check.exitCode, 0) << check.out;
+
+  ToolRun without = runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "2", "--time-limit", "0.01",
+                                        "--no-complete"});
+  ASSERT_EQ(without.exitCode, 0) << without.err;
+  EXPECT_EQ(without.out.find("cannot be placed"), std::string::npos) << without.out;
 }
 
 TEST_F(CliEngine, AnUnknownSchoolIsRefused) {

@@ -1,0 +1,465 @@
+#include "core/engine/completion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/engine/checks.h"
+#include "core/engine/completion_model.h"
+#include "core/engine/parameters.h"
+#include "core/engine/placement.h"
+#include "core/engine/sat_solver.h"
+
+namespace tavrel::engine {
+
+using namespace store;
+
+namespace {
+
+// Conflicts the solver may spend on a neighbourhood before the search frees more of the school, and
+// on each question while a conflicting set of rules is shrunk (a rule whose absence the solver cannot
+// settle that fast stays in the set: the set still conflicts, it is only perhaps not the smallest). The whole school and the relaxation
+// of an over-full one are bounded by the stage's time limit only.
+constexpr std::int64_t kNeighbourhoodConflicts[] = {20'000, 100'000};
+constexpr std::int64_t kShrinkConflicts = 2'000;
+// What one question of `explain` (room for one more block?) may spend before the indent is left
+// without an answer and the next is asked.
+constexpr std::int64_t kQuestionConflicts = 100'000;
+// An over-full school with many periods short would spend long giving them up one block at a time;
+// past this the heuristic's counts are the start of the questions instead.
+constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(5);
+
+using Blocks = std::vector<std::pair<int, int>>;  // (day, first period) of each block
+using Timetable = std::map<int, Blocks>;          // by serial
+
+ItemFacts readFacts(Store& store, int school) {
+  ItemFacts facts;
+  store.table<TClas>().forEach(TClas::CLASCODE, {school},
+                               [&](const TClas& row) { facts.classNames[row.CLSCODE] = row.CLSNAME; });
+  store.table<TTeac>().forEach(TTeac::TEACCODE, {school}, [&](const TTeac& row) {
+    facts.resourceNames[row.TCHCODE] = row.TCHNAME;
+    facts.weekLimits[row.TCHCODE] = row.TMAXLECWK;
+    facts.partTime[row.TCHCODE] = row.TPARTTIME == "Y";
+  });
+  if (auto record = store.table<TSchl>().find(TSchl::SCLCODE, {school})) facts.schoolName = record->SNAME;
+  store.table<TTtbl>().forEach(TTtbl::TIMESCHL, {school, "L", school}, [&](const TTtbl& row) {
+    if (row.TDAY >= 1 && row.TDAY <= kDays && row.TLECTNO >= 1 && row.TLECTNO <= kPeriods && row.TSUBJECT == 0)
+      facts.schoolClosed[static_cast<std::size_t>(slotOf(row.TDAY, row.TLECTNO))] = true;
+  });
+  return facts;
+}
+
+IndentInHand handOf(const WorkingSet& set, int serial) {
+  const TAlloc& row = set.indentRow(serial);
+  return set.prepare(allocationParameters(row, row.ANOOFLEC, kReattempt));
+}
+
+// The blocks each active indent holds in the working set: the cells of its class's row that carry
+// its serial, a cluster by the first period of each block.
+Timetable heldBlocks(const WorkingSet& set) {
+  Timetable held;
+  for (int serial : set.batchOrder()) {
+    if (set.SRLALLO[serial] <= 0) continue;
+    const IndentInHand hand = handOf(set, serial);
+    Blocks& blocks = held[serial];
+    for (int day = 1; day <= kDays; ++day) {
+      for (int period = 1; period <= kPeriods; ++period) {
+        const SlotContent cell = set.classCell(hand.cls, day, period);
+        if (!cell.allocated() || cell.serial != serial) continue;
+        if (hand.blockSize >= 2 && cell.position != 1) continue;
+        blocks.emplace_back(day, period);
+      }
+    }
+  }
+  return held;
+}
+
+// Takes every period of the active indents out of the working set: cells, per-day counts and the
+// indents' allocated counts (the run's totals stay; the caller settles the difference).
+void release(WorkingSet& set, const Timetable& timetable) {
+  for (const auto& [serial, blocks] : timetable) {
+    const IndentInHand hand = handOf(set, serial);
+    for (const auto& [day, start] : blocks) {
+      adjustDayCounts(set, hand, day, -hand.blockSize);
+      blankBlock(set, hand, day, start, hand.blockSize);
+    }
+    set.addIndentAllocated(serial, -set.indentAllocated(serial));
+  }
+}
+
+// Places a timetable into the emptied working set through the normal placement.
+void place(WorkingSet& set, const Timetable& timetable) {
+  for (const auto& [serial, blocks] : timetable) {
+    const IndentInHand hand = handOf(set, serial);
+    for (const auto& [day, start] : blocks) {
+      for (int period = start; period < start + hand.blockSize; ++period) Allocate(set, hand, day, start, period);
+    }
+    set.addIndentAllocated(serial, static_cast<int>(blocks.size()) * hand.blockSize);
+  }
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+    text += parts[i];
+  }
+  return text;
+}
+
+class Search {
+ public:
+  // `rulesAssumed`: the rule groups are assumed at every solve, so that a failed set can name them;
+  // otherwise they hold for good (unit clauses), which the solver handles faster.
+  Search(SatSolver& solver, CompletionModel& model, std::function<bool()> stop, bool rulesAssumed)
+      : solver_(solver), model_(model), stop_(std::move(stop)) {
+    for (const RuleGroup& group : model.groups()) {
+      if (rulesAssumed) {
+        rulesOn_.push_back(group.literal);
+      } else {
+        solver_.addClause({group.literal});
+      }
+    }
+    for (const ModelIndent& indent : model.indents()) {
+      std::set<int> held(indent.held.begin(), indent.held.end());
+      for (const Placement& place : indent.places) solver_.preferTrue(held.count(place.literal) ? place.literal : -place.literal);
+    }
+  }
+
+  bool ended() const { return ended_; }
+  // `complete` proved that no timetable holds every period.
+  bool proven() const { return proven_; }
+  // Ends the solves of the steps to come when it answers true, without ending the search.
+  void limitStep(std::function<bool()> over) { stepOver_ = std::move(over); }
+
+  // A timetable that holds every block of every indent, or none.
+  std::optional<Timetable> complete() {
+    std::vector<bool> freed(model_.indents().size(), false);
+    bool anyShort = false;
+    for (std::size_t i = 0; i < freed.size(); ++i) {
+      const ModelIndent& indent = model_.indents()[i];
+      freed[i] = static_cast<int>(indent.held.size()) < indent.blocks;
+      anyShort = anyShort || freed[i];
+    }
+    if (!anyShort) return std::nullopt;
+    for (std::int64_t budget : kNeighbourhoodConflicts) {
+      widen(freed);
+      if (std::all_of(freed.begin(), freed.end(), [](bool f) { return f; })) break;
+      std::vector<int> assumptions = everything();
+      for (std::size_t i = 0; i < freed.size(); ++i) {
+        if (freed[i]) continue;
+        const auto& held = model_.indents()[i].held;
+        assumptions.insert(assumptions.end(), held.begin(), held.end());
+      }
+      const SolveResult result = solve(assumptions, budget);
+      if (result == SolveResult::Satisfiable) return answer();
+      if (ended_) return std::nullopt;
+    }
+    const SolveResult result = solve(everything(), 0);
+    if (result == SolveResult::Satisfiable) return answer();
+    proven_ = result == SolveResult::Unsatisfiable;
+    return std::nullopt;
+  }
+
+  // No timetable holds every period (`complete` proved it): as many blocks as the rules allow,
+  // each indent giving up a block only where the solver shows that one of a conflicting set must.
+  std::optional<Timetable> mostPlaced() {
+    targets_ = targetsOfAll();
+    for (;;) {
+      const SolveResult result = solve(demands(targets_), 0);
+      if (result == SolveResult::Satisfiable) break;
+      if (result == SolveResult::Unknown && ended_) return std::nullopt;
+      if (result == SolveResult::Unknown) {
+        // Out of this step's time: the heuristic's counts are the start of `explain` instead.
+        targets_.clear();
+        for (const ModelIndent& indent : model_.indents()) targets_.push_back(static_cast<int>(indent.held.size()));
+        best_ = heldTimetable();
+        return best_;
+      }
+      // The last in batch order gives way, preferring one the heuristic had left short too.
+      std::optional<std::size_t> giving;
+      for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const ModelIndent& indent = model_.indents()[i];
+        if (targets_[i] == 0 || !solver_.failed(indent.atLeast[static_cast<std::size_t>(targets_[i] - 1)])) continue;
+        if (!giving || wasShortAt(i) || !wasShortAt(*giving)) giving = i;
+      }
+      if (!giving) return std::nullopt;  // the rules conflict without asking for any period
+      --targets_[*giving];
+    }
+    best_ = answer();
+    // Never fewer than the heuristic placed: its timetable is an answer too, and the questions of
+    // `explain` only add to whichever is the start.
+    std::vector<int> held;
+    int heldTotal = 0;
+    int bestTotal = 0;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+      const ModelIndent& indent = model_.indents()[i];
+      held.push_back(static_cast<int>(indent.held.size()));
+      heldTotal += held.back() * indent.hand.blockSize;
+      bestTotal += targets_[i] * indent.hand.blockSize;
+    }
+    if (bestTotal < heldTotal) {
+      targets_ = held;
+      best_ = heldTimetable();
+    }
+    return best_;
+  }
+
+  // For each indent still short, one more block is asked for: when the solver finds room the gain
+  // is kept; otherwise the rules in conflict are shrunk to a minimal set and worded.
+  std::map<int, std::vector<std::string>> explain() {
+    std::map<int, std::vector<std::string>> reasons;
+    for (std::size_t i = 0; i < targets_.size() && !ended_; ++i) {
+      ModelIndent& indent = model_.indents()[i];
+      while (targets_[i] < indent.blocks && !ended_) {
+        std::vector<int> asked = targets_;
+        ++asked[i];
+        std::vector<int> assumptions = demands(asked);
+        const std::size_t fixedPart = assumptions.size();
+        assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
+        const SolveResult result = solver_.solve(assumptions, kQuestionConflicts, stopQuestion());
+        if (result == SolveResult::Satisfiable) {
+          targets_ = asked;
+          best_ = answer();
+          continue;
+        }
+        if (result == SolveResult::Unknown) break;
+        std::vector<int> core;
+        for (int rule : rulesOn_) {
+          if (solver_.failed(rule)) core.push_back(rule);
+        }
+        assumptions.resize(fixedPart);
+        shrink(assumptions, core);
+        reasons[indent.serial] = words(core, indent);
+        break;
+      }
+    }
+    return reasons;
+  }
+
+  const std::optional<Timetable>& best() const { return best_; }
+
+ private:
+  bool wasShortAt(std::size_t i) const {
+    const ModelIndent& indent = model_.indents()[i];
+    return static_cast<int>(indent.held.size()) < indent.blocks;
+  }
+
+  // Every indent's whole demand, with the model's literal that says so.
+  std::vector<int> everything() const {
+    std::vector<int> assumptions = demands(targetsOfAll());
+    assumptions.push_back(model_.everyPeriodPlaced());
+    return assumptions;
+  }
+
+  std::vector<int> targetsOfAll() const {
+    std::vector<int> targets;
+    for (const ModelIndent& indent : model_.indents()) targets.push_back(indent.blocks);
+    return targets;
+  }
+
+  std::vector<int> demands(const std::vector<int>& targets) const {
+    std::vector<int> assumptions;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (targets[i] > 0) assumptions.push_back(model_.indents()[i].atLeast[static_cast<std::size_t>(targets[i] - 1)]);
+    }
+    return assumptions;
+  }
+
+  std::function<bool()> stopQuestion() {
+    return [this] {
+      if (stop_()) ended_ = true;
+      return ended_ || (stepOver_ && stepOver_());
+    };
+  }
+
+  SolveResult solve(std::vector<int> assumptions, std::int64_t budget) {
+    assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
+    return solver_.solve(assumptions, budget, stopQuestion());
+  }
+
+  // Frees the indents sharing a class or resource row with an indent already freed.
+  void widen(std::vector<bool>& freed) const {
+    std::set<std::pair<RowSide, int>> rows;
+    for (std::size_t i = 0; i < freed.size(); ++i) {
+      if (!freed[i]) continue;
+      for (const auto& row : model_.rowsOf(model_.indents()[i])) rows.insert(row);
+    }
+    for (std::size_t i = 0; i < freed.size(); ++i) {
+      if (freed[i]) continue;
+      for (const auto& row : model_.rowsOf(model_.indents()[i])) {
+        if (rows.count(row)) {
+          freed[i] = true;
+          break;
+        }
+      }
+    }
+  }
+
+  Timetable heldTimetable() const {
+    Timetable timetable;
+    for (const ModelIndent& indent : model_.indents()) {
+      for (const Placement& place : indent.places) {
+        if (std::find(indent.held.begin(), indent.held.end(), place.literal) != indent.held.end())
+          timetable[indent.serial].emplace_back(place.day, place.start);
+      }
+    }
+    return timetable;
+  }
+
+  Timetable answer() const {
+    Timetable timetable;
+    for (const ModelIndent& indent : model_.indents()) {
+      for (const Placement& place : indent.places) {
+        if (solver_.value(place.literal)) timetable[indent.serial].emplace_back(place.day, place.start);
+      }
+    }
+    return timetable;
+  }
+
+  // Deletion: a rule whose absence still leaves no room is dropped, and the solver's own smaller
+  // conflict replaces the set.
+  void shrink(const std::vector<int>& fixedPart, std::vector<int>& core) {
+    // A single rule is the set; asking without it would only search the whole school for nothing.
+    if (core.size() <= 1) return;
+    std::size_t at = 0;
+    while (at < core.size() && !ended_) {
+      std::vector<int> trial = fixedPart;
+      for (std::size_t k = 0; k < core.size(); ++k) {
+        if (k != at) trial.push_back(core[k]);
+      }
+      const SolveResult result = solver_.solve(trial, kShrinkConflicts, stopQuestion());
+      if (result != SolveResult::Unsatisfiable) {
+        ++at;
+        continue;
+      }
+      std::vector<int> smaller;
+      for (std::size_t k = 0; k < core.size(); ++k) {
+        if (k != at && solver_.failed(core[k])) smaller.push_back(core[k]);
+      }
+      core = std::move(smaller);
+    }
+  }
+
+  std::vector<std::string> words(const std::vector<int>& core, const ModelIndent& indent) const {
+    std::vector<const RuleGroup*> groups;
+    for (int literal : core) {
+      if (const RuleGroup* group = model_.groupOf(literal)) groups.push_back(group);
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const RuleGroup* a, const RuleGroup* b) { return a->kind < b->kind; });
+    std::vector<std::string> texts;
+    for (const RuleGroup* group : groups) {
+      std::string text = model_.describe(*group, indent);
+      if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
+    }
+    if (texts.empty()) texts.push_back("no place in the school's week fits it");
+    return texts;
+  }
+
+  SatSolver& solver_;
+  CompletionModel& model_;
+  std::function<bool()> stop_;
+  std::function<bool()> stepOver_;
+  std::vector<int> rulesOn_;
+  std::vector<int> targets_;
+  std::optional<Timetable> best_;
+  bool ended_ = false;
+  bool proven_ = false;
+};
+
+}  // namespace
+
+std::string ShortIndentReason::text() const {
+  std::string line = indent + ": " + std::to_string(missing()) + " of " + std::to_string(periods) +
+                     (periods == 1 ? " period" : " periods") + " cannot be placed";
+  if (searchEnded) return line + ": the search for a place ended before it found one";
+  if (rules.empty()) return line;
+  return line + ": " + joined(rules);
+}
+
+CompletionReport completeTimetable(WorkingSet& set, Store& store, const PlacementRules& rules,
+                                   CompletionLimits limits) {
+  CompletionReport report;
+  const auto start = limits.clock.now();
+  limits.progress.show(kCompletingLabel, set.TotalPeriods());
+  int before = 0;
+  for (int serial : set.batchOrder()) before += set.SRLALLO[serial];
+  limits.progress.step(before);
+  if (limits.stopRequested || limits.progress.pump()) {
+    limits.stopRequested = true;
+    report.stopped = true;
+    return report;
+  }
+
+  const Timetable held = heldBlocks(set);
+  std::map<int, int> heldPeriods;
+  for (int serial : set.batchOrder()) heldPeriods[serial] = set.SRLALLO[serial];
+  release(set, held);
+
+  const ItemFacts facts = readFacts(store, set.dimensions().school);
+  SatSolver solver;
+  CompletionModel model(solver, set, rules, facts, held);
+  auto stop = [&] {
+    if (limits.stopRequested) return true;
+    if (limits.clock.now() - start >= limits.limit) {
+      report.timedOut = true;
+      return true;
+    }
+    if (limits.progress.pump()) limits.stopRequested = true;
+    return limits.stopRequested;
+  };
+  Search search(solver, model, stop, false);
+  std::optional<Timetable> found = search.complete();
+  std::map<int, std::vector<std::string>> reasons;
+  if (!found && search.proven() && !search.ended()) {
+    // Over-full: the same model again, with every rule a group the solver can leave out.
+    SatSolver relaxable;
+    CompletionModel named(relaxable, set, rules, facts, held);
+    Search relaxing(relaxable, named, stop, true);
+    // The relaxation may take half of what is left, and no more than `kRelaxationLimit`; the
+    // questions of `explain` have the rest.
+    const auto relaxUntil =
+        limits.clock.now() + std::min<std::chrono::steady_clock::duration>(
+                                 (limits.limit - (limits.clock.now() - start)) / 2, kRelaxationLimit);
+    relaxing.limitStep([&] { return limits.clock.now() >= relaxUntil; });
+    found = relaxing.mostPlaced();
+    relaxing.limitStep({});
+    if (found) {
+      reasons = relaxing.explain();
+      found = relaxing.best();
+    }
+  }
+  if (limits.stopRequested) {
+    report.stopped = true;
+    report.timedOut = false;
+    place(set, held);
+    return report;
+  }
+  place(set, found ? *found : held);
+
+  // The run's totals follow the periods gained or given back.
+  for (const ModelIndent& indent : model.indents()) {
+    const int now = set.SRLALLO[indent.serial];
+    const int change = now - heldPeriods[indent.serial];
+    if (change != 0) set.addTotals(indent.hand, change);
+    report.gained += change;
+    if (now >= indent.periods) continue;
+    ShortIndentReason reason{indent.serial, model.nameOf(indent), indent.periods, now, {}, false};
+    if (auto because = reasons.find(indent.serial); because != reasons.end()) {
+      reason.rules = because->second;
+    } else if (now == indent.blocks * indent.hand.blockSize) {
+      reason.rules = {"its count is not a whole number of blocks of " + std::to_string(indent.hand.blockSize)};
+    } else {
+      reason.searchEnded = true;
+    }
+    report.shortIndents.push_back(std::move(reason));
+  }
+  limits.progress.step(report.gained);
+  return report;
+}
+
+}  // namespace tavrel::engine

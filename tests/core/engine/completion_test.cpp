@@ -1,0 +1,232 @@
+// The completion stage of "Allocate All": a feasible school the heuristic alone leaves short is
+// completed, an over-full one is explained in plain words, and Stop leaves the heuristic's
+// timetable for the resume to complete.
+#include "core/engine/completion.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine/allocation_run.h"
+#include "core/ports/collecting_prompter.h"
+#include "tests/core/engine/engine_school.h"
+#include "tests/core/engine/run_ports.h"
+
+namespace tavrel::engine {
+namespace {
+
+using namespace store;
+using testing::FakeClock;
+using testing::RunProgress;
+
+// A one-day week of 12 periods. 1A has 10 periods of Maths with ADAMS, placed first, and 2 of Art
+// with BAKER, who is available only in periods 11 and 12: the batch places Maths at random and, with
+// no time to rearrange, leaves Art short unless Maths happened to avoid both of BAKER's periods.
+struct CrowdedDay {
+  testing::EngineSchool s{testing::SchoolFixture::Options{.swrkdays = 112}};
+  int cls = 0, adams = 0, baker = 0, maths = 0, art = 0, mathsIndent = 0, artIndent = 0;
+
+  CrowdedDay() {
+    auto& f = s.f;
+    Transaction tx(f.store());
+    cls = f.addClass("1A");
+    adams = f.addResource("ADAMS");
+    baker = f.addResource("BAKER");
+    maths = f.addSubject("Maths");
+    art = f.addSubject("Art");
+    mathsIndent = s.indent({.cls = cls, .resource = adams, .subject = maths, .periods = 10, .priority = "M"});
+    artIndent = s.indent({.cls = cls, .resource = baker, .subject = art, .periods = 2});
+    tx.commit();
+    for (int period = 1; period <= 10; ++period) {
+      s.editCell('T', baker, 1, period, [](TTtbl& cell) { cell.TSUBJECT = 0; });
+    }
+  }
+};
+
+// The heuristic without its rearrangement or re-attempt: only the batch's random placement.
+RunSettings heuristicOnly(std::uint64_t seed, bool complete) {
+  return RunSettings{.seed = seed,
+                     .rearrangeLimit = std::chrono::seconds(0),
+                     .clusterPermission = true,
+                     .reattemptPass = false,
+                     .complete = complete};
+}
+
+class CompletionTest : public ::testing::Test {
+ protected:
+  EnginePorts ports(testing::EngineSchool& s) { return EnginePorts{s.f.prompter(), progress, clock}; }
+
+  RunProgress progress;
+  FakeClock clock;
+};
+
+// The first seed for which the batch alone leaves 1A's Art short (a lucky seed completes the day and
+// says so, which nobody watches here).
+std::uint64_t seedLeavingArtShort() {
+  for (std::uint64_t seed = 1; seed < 50; ++seed) {
+    CrowdedDay school;
+    RunProgress progress;
+    FakeClock clock;
+    CollectingPrompter prompter;
+    AllocationRun run(school.s.f.session(), EnginePorts{prompter, progress, clock}, heuristicOnly(seed, false));
+    if (run.allocate().done < 12) return seed;
+  }
+  return 0;
+}
+
+TEST_F(CompletionTest, CompletesAFeasibleSchoolTheHeuristicLeftShort) {
+  const std::uint64_t seed = seedLeavingArtShort();
+  ASSERT_NE(seed, 0u) << "no seed left the batch short";
+
+  CrowdedDay school;
+  school.s.f.prompter().expectMessage(MessageKind::Information,
+                                      "12/12 periods allocated. 100 % complete. Time elapsed: 0:0:0.");
+  AllocationRun run(school.s.f.session(), ports(school.s), heuristicOnly(seed, true));
+  const RunOutcome outcome = run.allocate();
+
+  EXPECT_EQ(outcome.end, RunEnd::Completed);
+  EXPECT_EQ(outcome.done, 12);
+  EXPECT_EQ(outcome.failed, 0);
+  EXPECT_GT(outcome.completed, 0);
+  EXPECT_FALSE(outcome.anyIncomplete);
+  EXPECT_TRUE(outcome.shortIndents.empty());
+  EXPECT_EQ(progress.timesShown(kCompletingLabel), 1);
+  EXPECT_EQ(school.s.f.indent(school.artIndent).ANOLECALL, 2);
+  EXPECT_EQ(school.s.f.indent(school.mathsIndent).ANOLECALL, 10);
+  for (int period : {11, 12}) EXPECT_EQ(school.s.f.cell('T', school.baker, 1, period).TSUBJECT, school.art);
+  EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+}
+
+TEST_F(CompletionTest, WithTheStageOffTheSameRunStaysShortWithoutReasons) {
+  const std::uint64_t seed = seedLeavingArtShort();
+  ASSERT_NE(seed, 0u);
+  CrowdedDay school;
+  AllocationRun run(school.s.f.session(), ports(school.s), heuristicOnly(seed, false));
+  const RunOutcome outcome = run.allocate();
+  EXPECT_LT(outcome.done, 12);
+  EXPECT_TRUE(outcome.shortIndents.empty());
+  EXPECT_EQ(progress.timesShown(kCompletingLabel), 0);
+  EXPECT_TRUE(school.s.audit().passed());
+}
+
+// A five-day week. SMITH, part time, is available on days 1 to 3 only (unless full time); 7B asks
+// for 5 periods of MATHS with SMITH, one per day. ENGLISH fits beside it.
+struct PartTimeTeacher {
+  testing::EngineSchool s{testing::SchoolFixture::Options{.swrkdays = 512}};
+  int cls = 0, smith = 0, jones = 0, maths = 0, english = 0, mathsIndent = 0, englishIndent = 0;
+
+  explicit PartTimeTeacher(bool partTime = true) {
+    auto& f = s.f;
+    Transaction tx(f.store());
+    cls = f.addClass("7B");
+    smith = f.addResource("SMITH");
+    jones = f.addResource("JONES");
+    maths = f.addSubject("MATHS");
+    english = f.addSubject("ENGLISH");
+    mathsIndent = s.indent({.cls = cls,
+                            .resource = smith,
+                            .subject = maths,
+                            .periods = 5,
+                            .priority = "X",
+                            .onePerDay = true,
+                            .resourcePerDay = 5});
+    englishIndent = s.indent({.cls = cls, .resource = jones, .subject = english, .periods = 4});
+    tx.commit();
+    if (!partTime) return;
+    s.editResource(smith, [](TTeac& row) { row.TPARTTIME = "Y"; });
+    for (int day = 4; day <= 5; ++day) {
+      for (int period = 1; period <= 12; ++period) {
+        s.editCell('T', smith, day, period, [](TTtbl& cell) { cell.TSUBJECT = 0; });
+      }
+    }
+  }
+};
+
+TEST_F(CompletionTest, ExplainsWhatNoTimetableCanHoldFromAMinimalSetOfRules) {
+  PartTimeTeacher school;
+  AllocationRun run(school.s.f.session(), ports(school.s), RunSettings{.seed = 3});
+  const RunOutcome outcome = run.allocate();
+
+  EXPECT_EQ(outcome.end, RunEnd::Completed);
+  EXPECT_EQ(outcome.done, 7);
+  EXPECT_EQ(outcome.failed, 2);
+  ASSERT_EQ(outcome.shortIndents.size(), 1u);
+  const ShortIndentReason& reason = outcome.shortIndents.front();
+  EXPECT_EQ(reason.serial, school.mathsIndent);
+  EXPECT_EQ(reason.indent, "7B MATHS SMITH");
+  EXPECT_EQ(reason.periods, 5);
+  EXPECT_EQ(reason.placed, 3);
+  EXPECT_EQ(reason.missing(), 2);
+  EXPECT_FALSE(reason.searchEnded);
+  EXPECT_EQ(reason.rules,
+            (std::vector<std::string>{"SMITH is available on 3 days (part time)", "the indent is one per day"}));
+  EXPECT_EQ(reason.text(),
+            "7B MATHS SMITH: 2 of 5 periods cannot be placed: SMITH is available on 3 days (part time) and the "
+            "indent is one per day");
+  EXPECT_EQ(school.s.f.indent(school.englishIndent).ANOLECALL, 4);
+  EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+}
+
+// The reasons name every kind of rule in its own words; a table of small schools, each short for
+// one known rule.
+TEST_F(CompletionTest, NamesTheRuleThatLeavesNoRoom) {
+  struct Case {
+    const char* name;
+    std::function<void(PartTimeTeacher&)> change;
+    std::string rules;
+  };
+  const std::vector<Case> cases = {
+      {"a per-day limit of the resource",
+       [](PartTimeTeacher& p) { p.s.editResource(p.smith, [](TTeac& row) { row.TMAXLEC = 0; }); },
+       "SMITH may have at most 0 periods a day"},
+      {"a constraint of the indent",
+       [](PartTimeTeacher& p) { p.s.editIndent(p.mathsIndent, [](TAlloc& row) { row.ALISTDAY = ",1,2"; }); },
+       "the indent may only go on days 1 and 2 and the indent is one per day"},
+      {"a constraint of days and periods",
+       [](PartTimeTeacher& p) {
+         p.s.editIndent(p.mathsIndent, [](TAlloc& row) {
+           row.ALISTDAY = ",1,2,3,4";
+           row.ALISTLEC = ",1,2,3";
+         });
+       },
+       "the indent may only go on days 1-4, periods 1-3 and the indent is one per day"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PartTimeTeacher school(false);
+    c.change(school);
+    RunProgress caseProgress;
+    AllocationRun run(school.s.f.session(), EnginePorts{school.s.f.prompter(), caseProgress, clock},
+                      RunSettings{.seed = 1});
+    const RunOutcome outcome = run.allocate();
+    ASSERT_FALSE(outcome.shortIndents.empty());
+    const ShortIndentReason& reason = outcome.shortIndents.front();
+    EXPECT_EQ(reason.serial, school.mathsIndent);
+    std::string rules;
+    for (const std::string& rule : reason.rules) rules += (rules.empty() ? "" : " and ") + rule;
+    EXPECT_EQ(rules, c.rules);
+    EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+  }
+}
+
+TEST_F(CompletionTest, StopDuringTheStageQuickSavesAndTheResumeCompletes) {
+  const std::uint64_t seed = seedLeavingArtShort();
+  ASSERT_NE(seed, 0u);
+  CrowdedDay school;
+  progress.stopWhen = [](const RunProgress& shown) { return shown.label == kCompletingLabel; };
+  AllocationRun run(school.s.f.session(), ports(school.s), heuristicOnly(seed, true));
+  const RunOutcome stopped = run.allocate();
+  EXPECT_EQ(stopped.end, RunEnd::Stopped);
+  EXPECT_TRUE(run.resumeEnabled());
+  EXPECT_EQ(school.s.f.session().school()->SSAVEDONE, "Y");
+
+  progress.stopWhen = nullptr;
+  school.s.f.prompter().expectMessage(MessageKind::Information,
+                                      "12/12 periods allocated. 100 % complete. Time elapsed: 0:0:0.");
+  const RunOutcome resumed = run.resume();
+  EXPECT_EQ(resumed.end, RunEnd::Completed);
+  EXPECT_EQ(resumed.done, 12);
+  EXPECT_EQ(school.s.f.indent(school.artIndent).ANOLECALL, 2);
+  EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+}
+
+}  // namespace
+}  // namespace tavrel::engine
