@@ -224,7 +224,9 @@ class AllocationRun::Run {
     savePos_ = kPhaseBatch;
     saveStage_ = mode_ == LoadMode::Resume ? std::min(4, percent(done_, set_.TotalPeriods()) / 20) : 0;
     const std::vector<int>& order = set_.batchOrder();
-    std::string category = from < order.size() ? categoryOf(order[from]) : std::string();
+    // A school without active indents, or a batch already done: no category to announce or count.
+    if (from >= order.size()) return true;
+    std::string category = categoryOf(order[from]);
     showMain("Allocating " + category + " periods...");
     int categoryDone = 0;
     int categoryFailed = 0;
