@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "core/engine/parameters.h"
 #include "core/engine/placement.h"
@@ -354,11 +355,12 @@ class AllocationRun::Run {
   // stopped.
   bool reattemptPass(int serial) {
     savePos_ = kPhaseReattempt;
-    showMain(kReattemptLabel);
     const std::vector<int>& order = set_.batchOrder();
     const std::size_t from = serial == 0 ? 0 : std::min(batchPosition(serial), order.size());
+    bool announced = false;  // only a pass that has an indent to place again says so
     for (std::size_t i = from; i < order.size(); ++i) {
       if (shortfall(order[i]) == 0) continue;
+      if (!std::exchange(announced, true)) showMain(kReattemptLabel);
       const bool interrupted = BAllocMain(order[i], kReattempt);
       if (!stopRequested_ && ports_.progress.pump()) stopRequested_ = true;
       if (stopRequested_) {
