@@ -19,9 +19,14 @@ Status activate(shell::Application& application, const std::string& name, std::o
   auto school = selectSchoolToChange(application, name);
   if (!school) return Error{school.error()};
   store::Session& session = application.session();
+  const std::vector<int> passive = indents::passiveIndents(session);
+  // The window offers the command only when there is a passive indent; here nothing is asked then.
+  if (passive.empty()) {
+    out << *school << " has no passive indent to activate.\n";
+    return {};
+  }
   Prompter& prompter = application.ports().prompter;
   if (!prompter.ask(MessageKind::Warning, indents::kMakeActiveQuestion)) return Error{"Nothing was activated."};
-  const std::vector<int> passive = indents::passiveIndents(session);
   const indents::ActivationReport report = indents::activateAndReport(session, passive);
   prompter.info(indents::activationSummary(
       {static_cast<int>(report.activated.size()), static_cast<int>(passive.size())}));

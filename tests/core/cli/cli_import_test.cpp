@@ -101,6 +101,9 @@ TEST_F(CliImport, ActivateActivatesThePassiveIndentsAndNamesThoseThatFail) {
   EXPECT_EQ(activated.exitCode, 0) << activated.err;
   EXPECT_EQ(activated.out, "");
   EXPECT_NE(activated.err.find("information: 1/1 indents activated. \n"), std::string::npos) << activated.err;
+  ToolRun again = run({"activate", "--school", "SMALL SCHOOL"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "SMALL SCHOOL has no passive indent to activate.\n");
 
   // An indent asking for more periods than its resource may give stays passive.
   std::string text = readFile(kSmall);
