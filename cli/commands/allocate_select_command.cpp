@@ -68,7 +68,7 @@ std::vector<std::string> taggedCategories(const AllocateSelectOptions& options) 
 
 Status allocateSelect(shell::Application& application, const AllocateSelectOptions& options,
                       std::ostream& out) {
-  auto school = selectSchool(application, options.school);
+  auto school = selectSchoolToChange(application, options.school);
   if (!school) return Error{school.error()};
   engine::SelectSettings settings;
   settings.seed = options.run.seed;

@@ -33,7 +33,7 @@ void printTable(std::ostream& out, const std::vector<std::vector<std::string>>& 
 
 std::vector<std::string> schoolRow(Store& store, const TSchl& school) {
   const int code = school.SCHOOLCODE;
-  // SWRKDAYS is days × 100 + periods; 0 or less marks a school stored before the week frame.
+  // SWRKDAYS is days × 100 + periods; 0 or less marks a school stored without the week frame.
   const bool framed = school.SWRKDAYS > 0;
   auto& indents = store.table<TAlloc>();
   return {school.SNAME,

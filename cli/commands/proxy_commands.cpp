@@ -57,7 +57,7 @@ void printShares(std::ostream& out, const char* caption, const std::vector<proxy
 
 Status runProxyCommand(shell::Application& application, const ProxyCommandOptions& options,
                        proxy::Operation operation, std::ostream& out) {
-  auto school = selectSchool(application, options.school);
+  auto school = selectSchoolToChange(application, options.school);
   if (!school) return Error{school.error()};
   store::Session& session = application.session();
   store::Store& store = application.store();

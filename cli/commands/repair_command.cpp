@@ -1,6 +1,6 @@
-// `tavrel-cli repair --school NAME`: "Statistics &Diagnostics/ Repair" for one school. Running the
-// command is the answer to the window's opening question; the corrections it offers for single
-// indents are asked as usual (answer them with --yes or --no).
+// `tavrel-cli repair --school NAME`: "Statistics &Diagnostics/ Repair" for one school. Its opening
+// question and the corrections it offers for single indents are answered by --yes or --no; without
+// either the command stops at the first of them.
 #include <CLI/CLI.hpp>
 #include <string>
 
@@ -14,30 +14,12 @@ namespace tavrel::cli {
 
 namespace {
 
-// Answers the repair's opening question Yes and passes everything else on.
-class RepairPrompter final : public Prompter {
- public:
-  explicit RepairPrompter(Prompter& console) : console_(console) {}
-  void show(MessageKind kind, std::string_view text) override { console_.show(kind, text); }
-  bool ask(MessageKind kind, std::string_view text) override {
-    if (text.rfind("Statistics Diagnostic checks all statistics", 0) == 0) return true;
-    return console_.ask(kind, text);
-  }
-  void beep() override { console_.beep(); }
-
- private:
-  Prompter& console_;
-};
-
 Status repair(shell::Application& application, const std::string& name, std::ostream& out) {
-  auto school = selectSchool(application, name);
+  auto school = selectSchoolToChange(application, name);
   if (!school) return Error{school.error()};
-  RepairPrompter prompter(application.ports().prompter);
-  store::Session session(application.store(), prompter);
-  session.setSchool(application.session().schoolCode());
   // A corrected indent with periods placed is allocated afresh by the engine.
   indents::EngineAllocator allocator(application.ports().progress, application.ports().clock);
-  auto report = indents::statisticsRepair(session, application.ports().progress, allocator);
+  auto report = indents::statisticsRepair(application.session(), application.ports().progress, allocator);
   if (!report) return Error{"The repair was not run."};
   out << *school << ": " << report->recordsRewritten << " record(s) rewritten, " << report->correctionsMade
       << " of " << report->correctionsOffered << " indent correction(s) made.\n";
@@ -50,7 +32,8 @@ Status repair(shell::Application& application, const std::string& name, std::ost
 void registerRepairCommand(CLI::App& tool, CliContext& context) {
   auto name = std::make_shared<std::string>();
   CLI::App* command = tool.add_subcommand(
-      "repair", "Recount every counter of a school from its timetable and indents and rewrite those that differ");
+      "repair",
+      "Recount every counter of a school from its timetable and indents and rewrite those that differ (asks first)");
   command->add_option("--school", *name, "Name of the school")->required()->type_name("NAME");
   command->callback([&context, name] {
     context.runWithApplication([&context, name](shell::Application& application) {

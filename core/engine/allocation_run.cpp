@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "core/engine/parameters.h"
 #include "core/engine/placement.h"
@@ -229,7 +230,9 @@ class AllocationRun::Run {
     savePos_ = kPhaseBatch;
     saveStage_ = mode_ == LoadMode::Resume ? std::min(4, percent(done_, set_.TotalPeriods()) / 20) : 0;
     const std::vector<int>& order = set_.batchOrder();
-    std::string category = from < order.size() ? categoryOf(order[from]) : std::string();
+    // A school without active indents, or a batch already done: no category to announce or count.
+    if (from >= order.size()) return true;
+    std::string category = categoryOf(order[from]);
     showMain("Allocating " + category + " periods...");
     int categoryDone = 0;
     int categoryFailed = 0;
@@ -372,11 +375,12 @@ class AllocationRun::Run {
   // stopped.
   bool reattemptPass(int serial) {
     savePos_ = kPhaseReattempt;
-    showMain(kReattemptLabel);
     const std::vector<int>& order = set_.batchOrder();
     const std::size_t from = serial == 0 ? 0 : std::min(batchPosition(serial), order.size());
+    bool announced = false;  // only a pass that has an indent to place again says so
     for (std::size_t i = from; i < order.size(); ++i) {
       if (shortfall(order[i]) == 0) continue;
+      if (!std::exchange(announced, true)) showMain(kReattemptLabel);
       const bool interrupted = BAllocMain(order[i], kReattempt);
       if (!stopRequested_ && ports_.progress.pump()) stopRequested_ = true;
       if (stopRequested_) {

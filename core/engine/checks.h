@@ -3,10 +3,10 @@
 // rearrangement.h). Written once over the slot interface (slots.h), so the in-memory run and
 // table mode judge a cell by the same code, and with the same rule predicates as the audit.
 //
-// Where this differs from the checks of earlier versions, the earlier behaviour let a timetable
-// break a rule the audit holds it to:
+// The checks are as strict as the audit, so a timetable they let through never breaks one of its
+// rules. In particular:
 //   - a group class or group resource must be free in its own row as well as in its members' rows
-//     (its own not-available cells were being overwritten);
+//     (otherwise its own not-available cells would be overwritten);
 //   - a class or resource whose group flag is neither "Y" nor "N" is checked as a plain one, not
 //     waved through;
 //   - a group resource keeps its own per-day and continuity limits, and each member its own: a

@@ -69,9 +69,9 @@ class EDynArrayDelError : public EDynArrayException {
 
 // ---- Element types -------------------------------------------------------------------------------
 
-// The element types an array can be declared with, by ordinal. Their item sizes are those of the
-// files written by earlier versions (a `dtLongint` item is 8 bytes with the value in the first 4),
-// so a file of any of these types can be described by its item size.
+// The element types an array can be declared with, by ordinal. Each has a fixed item size in the
+// headerless file form (a `dtLongint` item is 8 bytes with the value in the first 4, so a quick-save
+// file holds 8-byte items), so a file of any of these types can be described by its item size.
 enum class DynType : std::uint8_t {
   dtCustom,
   dtBoolean,

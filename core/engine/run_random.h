@@ -1,8 +1,8 @@
 // The random generator of one allocation run. Seeded once, from the clock unless a seed is given,
-// so that the same seed and the same data give the same timetable. (Earlier versions re-seeded
-// from the clock before every draw, which repeated the same draw many times within one clock tick
-// and made no run repeatable.) The generator and its draws are our own, not the standard
-// library's distributions, whose results differ between library versions.
+// so that the same seed and the same data give the same timetable. Seeding from the clock before
+// every draw would repeat the same draw many times within one clock tick and make no run
+// repeatable. The generator and its draws are our own, not the standard library's distributions,
+// whose results differ between library versions.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ struct Frame {
 };
 
 Frame frameOf(const TSchl& school) {
-  // A school stored before the week frame counts as the full grid.
+  // A school stored without the week frame counts as the full grid.
   if (school.SWRKDAYS <= 0) return {9, 12};
   return {std::clamp(daysInCycle(school.SWRKDAYS), 1, 9), std::clamp(periodsPerDay(school.SWRKDAYS), 1, 12)};
 }

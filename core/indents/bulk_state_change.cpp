@@ -17,6 +17,8 @@ std::string status(int done, int of, const char* what) {
   return std::to_string(done) + "/" + std::to_string(of) + what;
 }
 
+constexpr const char* kActivated = " indents activated";
+
 using LimitKey = std::pair<int, int>;  // class, subject (resource)
 
 // The class/item pairs whose per-day limit of `kind` the scope's reset covers.
@@ -68,31 +70,32 @@ void resetLimits(Session& session, LimitKind kind, const std::set<LimitKey>& key
 
 }  // namespace
 
+std::string activationSummary(const BulkCount& count) {
+  std::string text = status(count.done, count.of, kActivated) + ". ";
+  if (count.done < count.of) text += std::to_string(count.of - count.done) + " failed validation.";
+  return text;
+}
+
 std::optional<BulkCount> MakeActive1Click(Session& session, Progress& progress, const IndentScope& scope,
                                           BulkCaller caller) {
   const bool person = caller == BulkCaller::Person;
-  if (person && !session.prompter().ask(MessageKind::Warning, "Ok to make indents active? "))
+  if (person && !session.prompter().ask(MessageKind::Warning, kMakeActiveQuestion))
     return std::nullopt;
   const std::vector<TAlloc> passive = indentsInScope(session, scope, "N");
   BulkCount count{0, static_cast<int>(passive.size())};
-  const char* activated = " indents activated";
   {
     ProgressScope shown(progress, "Making Passive Indents Active...", count.of);
-    shown->text(status(0, count.of, activated));
+    shown->text(status(0, count.of, kActivated));
     for (const TAlloc& indent : passive) {
       if (Validate(session, indent.ASERIALNO, Interaction::Silent) &&
           AddActvProc(session, indent.ASERIALNO, Interaction::Silent)) {
         ++count.done;
-        shown->text(status(count.done, count.of, activated));
+        shown->text(status(count.done, count.of, kActivated));
         shown->step();
       }
     }
   }
-  if (person) {
-    std::string text = status(count.done, count.of, activated) + ". ";
-    if (count.done < count.of) text += std::to_string(count.of - count.done) + " failed validation.";
-    session.prompter().info(text);
-  }
+  if (person) session.prompter().info(activationSummary(count));
   return count;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "core/indents/indent_scope.h"
 #include "core/ports/progress.h"
@@ -15,9 +16,16 @@ struct BulkCount {
   int of = 0;  // the indents the command set out to change
 };
 
+// The question a person is asked before passive indents are made active.
+inline constexpr const char* kMakeActiveQuestion = "Ok to make indents active? ";
+
+// The closing line of making indents active: "<k>/<M> indents activated. " and, when some stayed
+// passive, "<M - k> failed validation.", as in "7/10 indents activated. 3 failed validation.".
+std::string activationSummary(const BulkCount& count);
+
 // `MakeActive1Click`: validates and activates the scope's passive indents in serial order. A person
-// is asked "Ok to make indents active? " first and told "<k>/<M> indents activated. " with the
-// failures. Nothing when the question was answered No.
+// is asked `kMakeActiveQuestion` first and told `activationSummary`. Nothing when the question was
+// answered No.
 std::optional<BulkCount> MakeActive1Click(store::Session& session, Progress& progress,
                                           const IndentScope& scope, BulkCaller caller);
 

@@ -16,9 +16,9 @@ using namespace store;
 
 namespace {
 
-// Index and other companion files that older versions kept beside a table file: "tvrl_8.PX",
-// "tvrl_8.XG0" and the like. Only those are removed; a file of the person's own in the data
-// folder is never touched.
+// Index and other companion files beside a table file ("tvrl_8.PX", "tvrl_8.XG0" and the like)
+// are not Tavrel's: its indexes live inside the table file. They are removed at start, so a copy
+// never carries them along; any other file of the person's own in the data folder is never touched.
 void removeStaleCompanionFiles(const fs::path& folder) {
   static const std::regex companion(R"(tvrl_\d+\..*)");
   std::error_code ec;
@@ -92,7 +92,8 @@ Status Application::recoverInterruptedWork() {
 }
 
 void Application::makeMissingSample() {
-  if (sampleSources_.empty()) return;
+  // Said only when there is something to make: the sample is made once, at the first start.
+  if (sampleSources_.empty() || !sampleDataSetToMake(folders_, sampleSources_)) return;
   // One line for the whole work, not one for every class and resource of every sample school.
   ports_.progress.show("Making the sample data set...", 0);
   SilentProgress quiet;

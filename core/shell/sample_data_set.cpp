@@ -58,12 +58,16 @@ Result<SampleCreation> importInto(const store::ProgramFolders& staging, const fs
 
 }  // namespace
 
+bool sampleDataSetToMake(const store::ProgramFolders& folders, const fs::path& sources) {
+  std::error_code ec;
+  return !fs::exists(folders.sample(), ec) && !sampleFiles(sources).empty();
+}
+
 Result<SampleCreation> createMissingSampleDataSet(const store::ProgramFolders& folders, const fs::path& sources,
                                                   Progress& progress) {
-  std::error_code ec;
-  if (fs::exists(folders.sample(), ec)) return SampleCreation{};
+  if (!sampleDataSetToMake(folders, sources)) return SampleCreation{};
   const std::vector<fs::path> files = sampleFiles(sources);
-  if (files.empty()) return SampleCreation{};
+  std::error_code ec;
 
   // The staging program folder gets a `Samples/` of its own (and the few live tables a data set
   // needs beside it, which are thrown away).

@@ -32,6 +32,9 @@ struct SampleCreation {
   std::vector<std::string> notices;
 };
 
+// True when `Samples/` below the program folder is missing and `sources` holds files to make it.
+bool sampleDataSetToMake(const store::ProgramFolders& folders, const std::filesystem::path& sources);
+
 // Makes `Samples/` below the program folder from the exchange files in `sources` when it is
 // missing. A refusal names the file and its fault; the sample folder is then still missing.
 Result<SampleCreation> createMissingSampleDataSet(const store::ProgramFolders& folders,

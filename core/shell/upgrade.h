@@ -1,4 +1,4 @@
-// The upgrade of a school stored before the nine-day week frame existed: such a school has
+// The upgrade of a school stored without the nine-day week frame: such a school has
 // `SWRKDAYS` 0 (or below) and 72 timetable rows per owner (6 days of 12 periods). The upgrade adds
 // the rows of days 7 to 9, not available, to the school and to every class and resource code,
 // gives the school its week frame and the day names of the printed timetables.

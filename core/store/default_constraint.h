@@ -22,7 +22,7 @@ struct DefaultConstraint {
 };
 
 // `qry_init`: the default constraint of a school with week frame `swrkdays`. A frame outside the
-// grid (a school stored before the nine-day frame has 0) gives the whole grid, 9 days of 12
+// grid (a school stored without the nine-day frame has 0) gives the whole grid, 9 days of 12
 // periods, for the ranges as for the lists, so the two always describe the same cells.
 DefaultConstraint qry_init(int swrkdays);
 

@@ -227,8 +227,8 @@ Status Store::openGroup(Group& group, const fs::path& folder) {
   return {};
 }
 
-// `MakeTblProc` for one table: creates the table in its file when missing, adds fields a file of an
-// earlier version lacks, and builds the indexes the file does not have yet.
+// `MakeTblProc` for one table: creates the table in its file when missing, adds the fields its
+// definition has and the file lacks, and builds the indexes the file does not have yet.
 void Store::ensureTable(Connection& connection, const std::string& schema, const TableDef& def) {
   std::string table = schema + "." + std::string(def.component);
   std::set<std::string> existingColumns;

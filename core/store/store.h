@@ -61,7 +61,7 @@ class Store {
   std::filesystem::path mainFolder() const { return folders_.dataSet(dataSet_); }
 
   // Builds every index of the definitions that the files lack and drops indexes that are no
-  // longer defined: after this every index of Part 1.1 is consistent with its records.
+  // longer defined: after this every index of the table definitions is consistent with its records.
   void rebuildIndexes();
 
   // Group operation 4: empties every table except the report catalogue and the help texts.

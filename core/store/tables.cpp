@@ -15,13 +15,13 @@ namespace {
 
 // Index fields are written "F1;F2" in the catalogue; resolve them to positions once.
 IndexDef makeIndex(const std::vector<FieldDef>& fields, std::string_view name, bool unique,
-                   std::string_view spec) {
+                   std::string_view fieldList) {
   IndexDef index{name, unique, {}};
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t end = spec.find(';', start);
-    if (end == std::string_view::npos) end = spec.size();
-    std::string_view field = spec.substr(start, end - start);
+  while (start <= fieldList.size()) {
+    std::size_t end = fieldList.find(';', start);
+    if (end == std::string_view::npos) end = fieldList.size();
+    std::string_view field = fieldList.substr(start, end - start);
     int position = -1;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (fields[i].name == field) position = static_cast<int>(i);
@@ -36,7 +36,7 @@ IndexDef makeIndex(const std::vector<FieldDef>& fields, std::string_view name, b
 }  // namespace
 
 #define TAVREL_FIELD_DEF(name, kind, width) FieldDef{#name, FieldKind::kind, width},
-#define TAVREL_INDEX_DEF(name, unique, spec) makeIndex(def.fields, #name, unique, spec),
+#define TAVREL_INDEX_DEF(name, unique, fieldList) makeIndex(def.fields, #name, unique, fieldList),
 #define TAVREL_DEFINE_TABLE(component, number_, database_, scope_)                            \
   const TableDef& component::def() {                                                          \
     static const TableDef instance = [] {                                                     \

@@ -26,13 +26,13 @@ std::string upgradeFailedMessage();
 // progress display and can be cancelled between owners: the rows already made stay and the result
 // is false with the session's cancel flag set. Success beeps.
 //
-// Upgrade form (a school stored before the nine-day frame, `SWRKDAYS` 0 or below): completes the
+// Upgrade form (a school stored without the nine-day frame, `SWRKDAYS` 0 or below): completes the
 // rows of the one owner `firstCode` (the school's code at school level) to the nine-day grid, see
 // `completeNineDayRows`. An owner that cannot be completed is reported with
 // `upgradeFailedMessage`, sets the cancel flag and gives false.
 bool TTAppnd(Session& session, Progress& progress, int firstCode, int count);
 
-// How the rows of one owner of a school stored before the nine-day frame were completed.
+// How the rows of one owner of a school stored without the nine-day frame were completed.
 enum class RowCompletion {
   Completed,        // 72 rows (6 days): the rows of days 7, 8 and 9 were added, not available
   AlreadyComplete,  // 108 rows: an earlier attempt completed it

@@ -41,7 +41,7 @@ void addTimetableRows(Store& store, int school, const char* kind, int owner) {
   }
 }
 
-struct IndentSpec {
+struct IndentRecord {
   int serial, classCode, resource, subject, periods, clusterOf, clustersPerWeek;
   const char* priority;
   const char* active;
@@ -103,12 +103,12 @@ int writeReportSchool(Store& store) {
   const std::map<int, std::pair<const char*, const char*>> classes = {
       {R::k7A, {"7A", "N"}}, {R::k7B, {"7B", "N"}}, {R::kScienceGroup, {"SCIENCE GROUP", "Y"}},
       {R::kHonours, {"EIGHTH GRADE HONOURS", "N"}}};
-  for (const auto& [code, spec] : classes) {
+  for (const auto& [code, nameAndGroup] : classes) {
     TClas row;
     row.CSCHOOL = s;
     row.CLSCODE = code;
-    row.CLSNAME = spec.first;
-    row.CLSOPTION = spec.second;
+    row.CLSNAME = nameAndGroup.first;
+    row.CLSOPTION = nameAndGroup.second;
     row.CLSTOTLEC = school.STOTLEC;
     insertNew(store.table<TClas>(), row);
     addTimetableRows(store, s, "C", code);
@@ -149,7 +149,7 @@ int writeReportSchool(Store& store) {
   lastSlot->TTEACHER = 0;
   store.table<TTtbl>().update(*lastSlot);
 
-  const std::vector<IndentSpec> indents = {
+  const std::vector<IndentRecord> indents = {
       {1, R::k7A, R::kOsei, R::kMaths, 5, 0, 0, "Z", "Y", "None", {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
       {2, R::k7A, R::kLindqvist, R::kEnglish, 2, 0, 0, "Z", "Y", "None", {{1, 2}, {2, 3}}},
       {3, R::k7A, R::kLab, R::kPhysics, 2, 2, 1, "S", "Y", R::kPhysicsConstraint, {{1, 3}, {1, 4}}},
@@ -163,30 +163,30 @@ int writeReportSchool(Store& store) {
   for (const TTeac& row : store.table<TTeac>().range(TTeac::TEACCODE, {s})) resourceRows[row.TCHCODE] = row;
   std::map<int, TSctl> links;
   for (const TSctl& row : store.table<TSctl>().range(TSctl::primary, {s})) links[row.SCTCODE] = row;
-  for (const IndentSpec& spec : indents) {
+  for (const IndentRecord& record : indents) {
     TAlloc indent;
     indent.ASCHOOL = s;
-    indent.ASERIALNO = spec.serial;
-    indent.ACLASS = spec.classCode;
-    indent.ATEACHER = spec.resource;
-    indent.ASUBJECT = spec.subject;
-    indent.AQUERY = spec.constraint;
-    indent.ANOOFLEC = spec.periods;
-    indent.AINCLUSOF = spec.clusterOf;
-    indent.ACLUSWEEK = spec.clustersPerWeek;
-    indent.APRIORITY = spec.priority;
-    indent.AACTIVE = spec.active;
-    indent.ANOLECALL = static_cast<int>(spec.placed.size());
+    indent.ASERIALNO = record.serial;
+    indent.ACLASS = record.classCode;
+    indent.ATEACHER = record.resource;
+    indent.ASUBJECT = record.subject;
+    indent.AQUERY = record.constraint;
+    indent.ANOOFLEC = record.periods;
+    indent.AINCLUSOF = record.clusterOf;
+    indent.ACLUSWEEK = record.clustersPerWeek;
+    indent.APRIORITY = record.priority;
+    indent.AACTIVE = record.active;
+    indent.ANOLECALL = static_cast<int>(record.placed.size());
     indent.ARECESS = "Y";
     insertNew(store.table<TAlloc>(), indent);
-    for (auto [day, period] : spec.placed) allocate(store, s, spec.classCode, spec.resource, spec.subject, spec.serial, day, period);
+    for (auto [day, period] : record.placed) allocate(store, s, record.classCode, record.resource, record.subject, record.serial, day, period);
     if (indent.AACTIVE != "Y") continue;
-    classRows[spec.classCode].CLSREQLEC += spec.periods;
-    classRows[spec.classCode].CLSTOTALL += indent.ANOLECALL;
-    resourceRows[spec.resource].TCHREQLEC += spec.periods;
-    resourceRows[spec.resource].TALLOCLEC += indent.ANOLECALL;
-    links[spec.subject].SCTREQLEC += spec.periods;
-    links[spec.subject].SCTTOTALL += indent.ANOLECALL;
+    classRows[record.classCode].CLSREQLEC += record.periods;
+    classRows[record.classCode].CLSTOTALL += indent.ANOLECALL;
+    resourceRows[record.resource].TCHREQLEC += record.periods;
+    resourceRows[record.resource].TALLOCLEC += indent.ANOLECALL;
+    links[record.subject].SCTREQLEC += record.periods;
+    links[record.subject].SCTTOTALL += indent.ANOLECALL;
   }
   for (auto& [code, row] : classRows) store.table<TClas>().update(row);
   for (auto& [code, row] : resourceRows) store.table<TTeac>().update(row);

@@ -186,60 +186,60 @@ std::vector<int> SchoolFixture::members(char kind, int group) {
   return codes;
 }
 
-int SchoolFixture::addIndent(const IndentSpec& spec) {
+int SchoolFixture::addIndent(const IndentFields& fields) {
   Transaction tx(*store_);
   TSchl school = require(session_->school(), "school");
   const int serial = ++school.SALLSERIAL;
   store_->table<TSchl>().update(school);
-  const bool cluster = spec.clusterOf >= 2;
+  const bool cluster = fields.clusterOf >= 2;
   TAlloc row{.ASCHOOL = 1,
              .ASERIALNO = serial,
-             .ACLASS = spec.cls,
-             .ATEACHER = spec.resource,
-             .ASUBJECT = spec.subject,
+             .ACLASS = fields.cls,
+             .ATEACHER = fields.resource,
+             .ASUBJECT = fields.subject,
              .AQUERY = "None",
-             .ANOOFLEC = spec.periods,
-             .ACLUSWEEK = cluster ? spec.periods / spec.clusterOf : 0,
-             .AINCLUSOF = cluster ? spec.clusterOf : 0,
+             .ANOOFLEC = fields.periods,
+             .ACLUSWEEK = cluster ? fields.periods / fields.clusterOf : 0,
+             .AINCLUSOF = cluster ? fields.clusterOf : 0,
              .APRIORITY = cluster ? "S" : "Z",
-             .AACTIVE = spec.active ? "Y" : "N",
+             .AACTIVE = fields.active ? "Y" : "N",
              .ARECESS = "Y"};
   store_->table<TAlloc>().insert(row);
-  if (!spec.active) {
+  if (!fields.active) {
     tx.commit();
     return serial;
   }
 
   auto& classes = store_->table<TClas>();
-  TClas cls = require(classes.find(TClas::CLASCODE, {1, spec.cls}), "class");
-  cls.CLSREQLEC += spec.periods;
+  TClas cls = require(classes.find(TClas::CLASCODE, {1, fields.cls}), "class");
+  cls.CLSREQLEC += fields.periods;
   classes.update(cls);
-  for (int member : members('C', spec.cls)) {
+  for (int member : members('C', fields.cls)) {
     TClas m = require(classes.find(TClas::CLASCODE, {1, member}), "member class");
-    m.CLSREQMLT += spec.periods;
+    m.CLSREQMLT += fields.periods;
     classes.update(m);
   }
   auto& resources = store_->table<TTeac>();
-  TTeac resource = require(resources.find(TTeac::TEACCODE, {1, spec.resource}), "resource");
-  resource.TCHREQLEC += spec.periods;
+  TTeac resource = require(resources.find(TTeac::TEACCODE, {1, fields.resource}), "resource");
+  resource.TCHREQLEC += fields.periods;
   resources.update(resource);
-  for (int member : members('T', spec.resource)) {
+  for (int member : members('T', fields.resource)) {
     TTeac m = require(resources.find(TTeac::TEACCODE, {1, member}), "member resource");
-    m.TCHREQMLT += spec.periods;
+    m.TCHREQMLT += fields.periods;
     resources.update(m);
   }
   auto& links = store_->table<TSctl>();
   TSctl link =
-      links.find(TSctl::primary, {1, spec.subject}).value_or(TSctl{.SCTSCHOOL = 1, .SCTCODE = spec.subject});
-  link.SCTREQLEC += spec.periods;
+      links.find(TSctl::primary, {1, fields.subject}).value_or(TSctl{.SCTSCHOOL = 1, .SCTCODE = fields.subject});
+  link.SCTREQLEC += fields.periods;
   if (link.rowid == 0) {
     links.insert(link);
   } else {
     links.update(link);
   }
-  TSOcc subjectLimit{.SOSCHOOL = 1, .SOCLASS = spec.cls, .SOSUBJECT = spec.subject, .SOCCURENCE = 1};
+  TSOcc subjectLimit{.SOSCHOOL = 1, .SOCLASS = fields.cls, .SOSUBJECT = fields.subject, .SOCCURENCE = 1};
   store_->table<TSOcc>().insert(subjectLimit);  // refused when the class has one already
-  TTOcc resourceLimit{.TOSCHOOL = 1, .TOCLASS = spec.cls, .TOTEACHER = spec.resource, .TOCCURENCE = 1};
+  TTOcc resourceLimit{.TOSCHOOL = 1, .TOCLASS = fields.cls, .TOTEACHER = fields.resource, .TOCCURENCE = 1};
   store_->table<TTOcc>().insert(resourceLimit);
   tx.commit();
   return serial;

@@ -39,7 +39,7 @@ class SchoolFixture {
   int addResource(const std::string& name, const std::vector<int>& members = {});
   int addSubject(const std::string& name);
 
-  struct IndentSpec {
+  struct IndentFields {
     int cls = 0;
     int resource = 0;
     int subject = 0;
@@ -50,7 +50,7 @@ class SchoolFixture {
   // A new indent. An active one is counted as activation counts it: the requirement of its class,
   // resource and subject, the required-through-group counters of their members, and the class's
   // per-day limit records for the subject and the resource.
-  int addIndent(const IndentSpec& spec);
+  int addIndent(const IndentFields& fields);
 
   // Places one period of the indent (a cluster's whole block from `period` on) in the class's and
   // the resource's rows and their group members' rows, counting it in the owners' totals, the

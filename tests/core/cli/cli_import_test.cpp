@@ -97,9 +97,13 @@ TEST_F(CliImport, BadFilesAreRefusedWithThePlaceOfTheFault) {
 
 TEST_F(CliImport, ActivateActivatesThePassiveIndentsAndNamesThoseThatFail) {
   ASSERT_EQ(run({"import", kSmall}).exitCode, 0);
-  ToolRun activated = run({"activate", "--school", "SMALL SCHOOL"});
+  ToolRun activated = run({"activate", "--school", "SMALL SCHOOL", "--yes"});
   EXPECT_EQ(activated.exitCode, 0) << activated.err;
-  EXPECT_EQ(activated.out, "SMALL SCHOOL: 1 indent(s) activated.\n");
+  EXPECT_EQ(activated.out, "");
+  EXPECT_NE(activated.err.find("information: 1/1 indents activated. \n"), std::string::npos) << activated.err;
+  ToolRun again = run({"activate", "--school", "SMALL SCHOOL"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "SMALL SCHOOL has no passive indent to activate.\n");
 
   // An indent asking for more periods than its resource may give stays passive.
   std::string text = readFile(kSmall);
@@ -108,18 +112,17 @@ TEST_F(CliImport, ActivateActivatesThePassiveIndentsAndNamesThoseThatFail) {
   const fs::path file = files.path() / "greedy.json";
   write(file, text);
   ASSERT_EQ(run({"import", file.string(), "--school", "GREEDY"}).exitCode, 0);
-  ToolRun refused = run({"activate", "--school", "GREEDY"});
+  ToolRun refused = run({"activate", "--school", "GREEDY", "--yes"});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.out,
-            "GREEDY: 0 indent(s) activated.\n"
-            "Not activated: 7A / LAB / ART: LAB:Indented periods exceed maximum.\n");
-  EXPECT_NE(refused.err.find("error: GREEDY: 1 indent(s) failed validation.\n"), std::string::npos);
-  EXPECT_EQ(run({"activate", "--school", "NO SUCH"}).exitCode, 1);
+  EXPECT_EQ(refused.out, "Not activated: 7A / LAB / ART: LAB:Indented periods exceed maximum.\n");
+  EXPECT_NE(refused.err.find("information: 0/1 indents activated. 1 failed validation.\n"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(run({"activate", "--school", "NO SUCH", "--yes"}).exitCode, 1);
 }
 
 TEST_F(CliImport, RepairRewritesTheCountersThatDrifted) {
   ASSERT_EQ(run({"import", kSmall}).exitCode, 0);
-  ToolRun clean = run({"repair", "--school", "SMALL SCHOOL"});
+  ToolRun clean = run({"repair", "--school", "SMALL SCHOOL", "--yes"});
   EXPECT_EQ(clean.exitCode, 0) << clean.err;
   EXPECT_EQ(clean.out, "SMALL SCHOOL: 0 record(s) rewritten, 0 of 0 indent correction(s) made.\n");
   {
@@ -134,11 +137,11 @@ TEST_F(CliImport, RepairRewritesTheCountersThatDrifted) {
     tx.commit();
   }
   EXPECT_EQ(run({"check", "--school", "SMALL SCHOOL"}).exitCode, 1);
-  ToolRun repaired = run({"repair", "--school", "SMALL SCHOOL"});
+  ToolRun repaired = run({"repair", "--school", "SMALL SCHOOL", "--yes"});
   EXPECT_EQ(repaired.exitCode, 0) << repaired.err;
   EXPECT_EQ(repaired.out, "SMALL SCHOOL: 1 record(s) rewritten, 0 of 0 indent correction(s) made.\n");
   EXPECT_EQ(run({"check", "--school", "SMALL SCHOOL"}).exitCode, 0);
-  EXPECT_EQ(run({"repair", "--school", "NO SUCH"}).exitCode, 1);
+  EXPECT_EQ(run({"repair", "--school", "NO SUCH", "--yes"}).exitCode, 1);
 }
 
 TEST_F(CliImport, EveryNewCommandExplainsItself) {

@@ -20,7 +20,7 @@ class EngineSchool {
 
   SchoolFixture f;
 
-  struct Spec {
+  struct IndentFields {
     int cls = 0;
     int resource = 0;
     int subject = 0;
@@ -35,30 +35,30 @@ class EngineSchool {
     int resourcePerDay = 0;
   };
 
-  int indent(const Spec& spec) {
-    const int serial = f.addIndent({.cls = spec.cls,
-                                    .resource = spec.resource,
-                                    .subject = spec.subject,
-                                    .periods = spec.periods,
-                                    .clusterOf = spec.clusterOf,
-                                    .active = spec.active});
+  int indent(const IndentFields& fields) {
+    const int serial = f.addIndent({.cls = fields.cls,
+                                    .resource = fields.resource,
+                                    .subject = fields.subject,
+                                    .periods = fields.periods,
+                                    .clusterOf = fields.clusterOf,
+                                    .active = fields.active});
     store::Transaction tx(f.store());
     store::TAlloc row = f.indent(serial);
     store::AsgnDefault(row, store::qry_init(swrkdays_));
-    if (!spec.days.empty()) row.ALISTDAY = spec.days;
-    if (!spec.periodList.empty()) row.ALISTLEC = spec.periodList;
-    if (!spec.priority.empty()) row.APRIORITY = spec.priority;
-    row.ARECESS.assign(1, spec.onePerDay ? 'N' : 'Y');
+    if (!fields.days.empty()) row.ALISTDAY = fields.days;
+    if (!fields.periodList.empty()) row.ALISTLEC = fields.periodList;
+    if (!fields.priority.empty()) row.APRIORITY = fields.priority;
+    row.ARECESS.assign(1, fields.onePerDay ? 'N' : 'Y');
     f.store().table<store::TAlloc>().update(row);
-    if (spec.active) {
+    if (fields.active) {
       // As activation leaves them: at least the block size, and the periods spread over the week.
       const int days = std::max(1, swrkdays_ / 100);
-      const int block = spec.clusterOf >= 2 ? spec.clusterOf : 1;
-      const int needed = spec.onePerDay && block == 1 ? 1 : std::max(block, (spec.periods + days - 1) / days);
-      raiseSubjectLimit(spec.cls, spec.subject, spec.subjectPerDay ? spec.subjectPerDay : needed,
-                        spec.subjectPerDay);
-      raiseResourceClassLimit(spec.cls, spec.resource, spec.resourcePerDay ? spec.resourcePerDay : needed,
-                              spec.resourcePerDay);
+      const int block = fields.clusterOf >= 2 ? fields.clusterOf : 1;
+      const int needed = fields.onePerDay && block == 1 ? 1 : std::max(block, (fields.periods + days - 1) / days);
+      raiseSubjectLimit(fields.cls, fields.subject, fields.subjectPerDay ? fields.subjectPerDay : needed,
+                        fields.subjectPerDay);
+      raiseResourceClassLimit(fields.cls, fields.resource, fields.resourcePerDay ? fields.resourcePerDay : needed,
+                              fields.resourcePerDay);
     }
     tx.commit();
     return serial;

@@ -45,8 +45,8 @@ struct School {
     f.place(clusterOfC3, 3, 1);
     markProxy(f, c1WithR3);
   }
-  int active(const IndentSpec& spec) {
-    const int serial = makeIndent(f, spec);
+  int active(const IndentFields& fields) {
+    const int serial = makeIndent(f, fields);
     EXPECT_TRUE(MakeActv(f.session(), serial, Interaction::Silent).activated);
     return serial;
   }

@@ -19,7 +19,7 @@ struct Uncommitted {
   explicit Uncommitted(store::Store& s) : outer(s), inner(s) {}
 };
 
-struct IndentSpec {
+struct IndentFields {
   int cls = 0;
   int resource = 0;
   int subject = 0;
@@ -31,21 +31,21 @@ struct IndentSpec {
   std::string periods;
 };
 
-inline int makeIndent(testing::SchoolFixture& f, const IndentSpec& spec) {
-  const bool cluster = spec.clusterOf >= 2;
-  const int serial = AppndTAlloc(f.session(), {'C', spec.cls},
+inline int makeIndent(testing::SchoolFixture& f, const IndentFields& fields) {
+  const bool cluster = fields.clusterOf >= 2;
+  const int serial = AppndTAlloc(f.session(), {'C', fields.cls},
                                  cluster ? IndentKind::Cluster : IndentKind::Regular, {}, std::nullopt);
   store::TAlloc row = f.indent(serial);
-  row.ATEACHER = spec.resource;
-  row.ASUBJECT = spec.subject;
-  row.ANOOFLEC = spec.count;
-  row.AINCLUSOF = cluster ? spec.clusterOf : 0;
-  row.ACLUSWEEK = cluster ? spec.count / spec.clusterOf : 0;
-  row.ARECESS = spec.onePerDay ? "N" : "Y";
-  if (spec.constraint != "None") {
-    row.AQUERY = spec.constraint;
-    row.ALISTDAY = spec.days;
-    row.ALISTLEC = spec.periods;
+  row.ATEACHER = fields.resource;
+  row.ASUBJECT = fields.subject;
+  row.ANOOFLEC = fields.count;
+  row.AINCLUSOF = cluster ? fields.clusterOf : 0;
+  row.ACLUSWEEK = cluster ? fields.count / fields.clusterOf : 0;
+  row.ARECESS = fields.onePerDay ? "N" : "Y";
+  if (fields.constraint != "None") {
+    row.AQUERY = fields.constraint;
+    row.ALISTDAY = fields.days;
+    row.ALISTLEC = fields.periods;
   }
   RecPost(f.session(), row);
   return serial;

@@ -39,7 +39,7 @@ enum Flag {
 };
 
 TAlloc indentWith(Items& s, int flags, int count = 4) {
-  IndentSpec spec{.cls = flags & ClassGroup ? s.group : s.cls,
+  IndentFields fields{.cls = flags & ClassGroup ? s.group : s.cls,
                   .resource = flags & ResourceGroup ? s.team
                               : flags & PartTime    ? s.partTime
                                                     : s.plain,
@@ -48,11 +48,11 @@ TAlloc indentWith(Items& s, int flags, int count = 4) {
                   .clusterOf = flags & Cluster ? 2 : 0,
                   .onePerDay = (flags & NoRecess) != 0};
   if (flags & Constraint) {
-    spec.constraint = "(Period in [1,2,3,4,5,6,7,8])";
-    spec.days = ",1,2,3,4,5";
-    spec.periods = ",1,2,3,4,5,6,7,8";
+    fields.constraint = "(Period in [1,2,3,4,5,6,7,8])";
+    fields.days = ",1,2,3,4,5";
+    fields.periods = ",1,2,3,4,5,6,7,8";
   }
-  return s.f.indent(makeIndent(s.f, spec));
+  return s.f.indent(makeIndent(s.f, fields));
 }
 
 TEST(Priority, LetterFromTheKindOfIndentAndWhatMakesItHard) {
@@ -92,11 +92,11 @@ TEST(Priority, LetterFromTheKindOfIndentAndWhatMakesItHard) {
 
 TEST(Priority, AConstraintWithNoSpareSlotMakesTheIndentSpecific) {
   Items s;
-  IndentSpec spec{.cls = s.cls, .resource = s.plain, .subject = s.maths, .count = 4};
-  spec.constraint = "(Day in [MONDAY,TUESDAY]) and (Period in [1,2])";
-  spec.days = ",1,2";
-  spec.periods = ",1,2";
-  TAlloc indent = s.f.indent(makeIndent(s.f, spec));
+  IndentFields fields{.cls = s.cls, .resource = s.plain, .subject = s.maths, .count = 4};
+  fields.constraint = "(Day in [MONDAY,TUESDAY]) and (Period in [1,2])";
+  fields.days = ",1,2";
+  fields.periods = ",1,2";
+  TAlloc indent = s.f.indent(makeIndent(s.f, fields));
   EXPECT_EQ(FigurePrior(s.f.store(), indent), 'A');  // 4 usable slots for 4 periods
   indent.ANOOFLEC = 3;
   EXPECT_EQ(FigurePrior(s.f.store(), indent), 'Y');

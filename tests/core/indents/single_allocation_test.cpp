@@ -23,19 +23,19 @@ struct OneIndent {
   int maths = f.addSubject("Maths");
   FixedClock clock;
 
-  int active(IndentSpec spec) {
-    const int serial = makeIndent(f, spec);
+  int active(IndentFields fields) {
+    const int serial = makeIndent(f, fields);
     EXPECT_TRUE(MakeActv(f.session(), serial, Interaction::Interactive).activated);
     return serial;
   }
-  IndentSpec spec(int count) const {
+  IndentFields withCount(int count) const {
     return {.cls = group, .resource = team, .subject = maths, .count = count};
   }
 };
 
 TEST(SingleAllocation, TheEngineReceivesTheMissingPeriodsInItsParameterRows) {
   OneIndent s;
-  const int serial = s.active(s.spec(3));
+  const int serial = s.active(s.withCount(3));
   s.f.place(serial, 1, 1);
   UnwiredAllocator none;
   const AllocationResult result = MakeAlloc(s.f.session(), none, serial);
@@ -60,14 +60,14 @@ TEST(SingleAllocation, TheEngineReceivesTheMissingPeriodsInItsParameterRows) {
 TEST(SingleAllocation, ClosingMessagesAndTheHelpForAnIncompleteIndent) {
   OneIndent s;
   FixtureAllocator engine(s.f);
-  const int complete = s.active(s.spec(3));
+  const int complete = s.active(s.withCount(3));
   s.f.prompter().expectMessage(MessageKind::Information,
                                "3/3 periods allocated for this indent.Time elapsed: 0:0:0.");
   EXPECT_EQ(AllocateIndent(s.f.session(), engine, s.clock, complete).followUp, AllocateFollowUp::None);
   EXPECT_EQ(s.f.indent(complete).ANOLECALL, 3);
 
   FixtureAllocator slow(s.f, 1);
-  const int unconstrained = s.active(s.spec(3));
+  const int unconstrained = s.active(s.withCount(3));
   const std::string incomplete =
       "1/3 periods allocated for this indent.Time elapsed: 0:0:0. Select Yes for assistance.";
   s.f.prompter().expectQuestion(MessageKind::Information, incomplete, false);
@@ -83,7 +83,7 @@ TEST(SingleAllocation, ClosingMessagesAndTheHelpForAnIncompleteIndent) {
   EXPECT_EQ(AllocateIndent(s.f.session(), slow, s.clock, unconstrained).followUp, AllocateFollowUp::None);
 
   slow.report.diagnosis.NeedContinuity = 2;
-  const int blocked = s.active(s.spec(2));
+  const int blocked = s.active(s.withCount(2));
   s.f.prompter().expectQuestion(
       MessageKind::Information,
       "1/2 periods allocated for this indent.Time elapsed: 0:0:0. Select Yes for assistance.", true);
@@ -93,11 +93,11 @@ TEST(SingleAllocation, ClosingMessagesAndTheHelpForAnIncompleteIndent) {
 
 TEST(SingleAllocation, AConstrainedIndentMayDropItsConstraintAndTryAgain) {
   OneIndent s;
-  IndentSpec spec = s.spec(3);
-  spec.constraint = "(Day in [MONDAY])";
-  spec.days = ",1";
-  spec.periods = ",1,2,3,4,5,6,7,8,9,10,11,";
-  const int serial = s.active(spec);
+  IndentFields fields = s.withCount(3);
+  fields.constraint = "(Day in [MONDAY])";
+  fields.days = ",1";
+  fields.periods = ",1,2,3,4,5,6,7,8,9,10,11,";
+  const int serial = s.active(fields);
   FixtureAllocator engine(s.f, 1);
   engine.report.shortOf = {{store::OwnerKind::Class, s.group}, {store::OwnerKind::Resource, s.team}};
   s.f.prompter().expectQuestion(

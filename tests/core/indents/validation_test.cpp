@@ -24,7 +24,7 @@ struct Week5 {
   int maths = f.addSubject("Maths");
   int art = f.addSubject("Art");
 
-  IndentSpec spec(int count) const {
+  IndentFields withCount(int count) const {
     return {.cls = cls, .resource = adams, .subject = maths, .count = count};
   }
 };
@@ -32,23 +32,23 @@ struct Week5 {
 TEST(Validate, RefusesAnIncompleteOrMisfittingIndentAndPointsToTheField) {
   struct Case {
     const char* name;
-    IndentSpec (*make)(const Week5&);
+    IndentFields (*make)(const Week5&);
     FailureKind kind;
     const char* message;
   };
   const Case cases[] = {
       {"no class",
-       [](const Week5& w) { return IndentSpec{.resource = w.adams, .subject = w.maths, .count = 2}; },
+       [](const Week5& w) { return IndentFields{.resource = w.adams, .subject = w.maths, .count = 2}; },
        FailureKind::Class, "Indent incomplete.Class missing."},
-      {"no resource", [](const Week5& w) { return IndentSpec{.cls = w.cls, .subject = w.maths, .count = 2}; },
+      {"no resource", [](const Week5& w) { return IndentFields{.cls = w.cls, .subject = w.maths, .count = 2}; },
        FailureKind::Resource, "Indent incomplete.Resource missing."},
-      {"no subject", [](const Week5& w) { return IndentSpec{.cls = w.cls, .resource = w.adams, .count = 2}; },
+      {"no subject", [](const Week5& w) { return IndentFields{.cls = w.cls, .resource = w.adams, .count = 2}; },
        FailureKind::Subject, "Indent incomplete.Subject missing."},
-      {"no count", [](const Week5& w) { return w.spec(0); }, FailureKind::Count,
+      {"no count", [](const Week5& w) { return w.withCount(0); }, FailureKind::Count,
        "Indent incomplete.Period count missing."},
       {"a constraint on period 9 of an 8-period day",
        [](const Week5& w) {
-         IndentSpec s = w.spec(2);
+         IndentFields s = w.withCount(2);
          s.constraint = "(Period in [9])";
          s.days = ",1,2,3,4,5";
          s.periods = ",9";
@@ -58,7 +58,7 @@ TEST(Validate, RefusesAnIncompleteOrMisfittingIndentAndPointsToTheField) {
        "Constraint violates the School Availability. Please reselect the constraint."},
       {"a cluster of 3 without three periods in a row",
        [](const Week5& w) {
-         IndentSpec s = w.spec(3);
+         IndentFields s = w.withCount(3);
          s.clusterOf = 3;
          s.constraint = "(Period in [2,3,5,6])";
          s.days = ",1,2,3,4,5";
@@ -86,7 +86,7 @@ TEST(Validate, RefusesAnIncompleteOrMisfittingIndentAndPointsToTheField) {
 
 TEST(Validate, AnIndentWithoutConstraintTakesTheWholeWeekAgain) {
   Week5 w;
-  const int serial = makeIndent(w.f, w.spec(2));
+  const int serial = makeIndent(w.f, w.withCount(2));
   TAlloc stale = w.f.indent(serial);
   stale.ALISTLEC = ",1,2,3,4,5,6,7,8,9,10,11,";  // saved when the day had twelve periods
   stale.ALISTDAY = ",1,2,3,4,5,6,7,8,9";
@@ -103,7 +103,7 @@ TEST(Validate, AnIndentWithoutConstraintTakesTheWholeWeekAgain) {
 
 TEST(Validate, AClusterWithThreePeriodsInARowIsPinnedToThem) {
   Week5 w;
-  IndentSpec s = w.spec(3);
+  IndentFields s = w.withCount(3);
   s.clusterOf = 3;
   s.constraint = "(Period in [2,3,4])";
   s.days = ",1,2,3,4,5";
@@ -120,8 +120,8 @@ TEST(Validate, CapacityOfTheClassTheResourceAndTheirMembers) {
   cls.CLSREQLEC = 25;
   cls.CLSREQMLT = 3;
   w.f.store().table<store::TClas>().update(cls);
-  const int three = makeIndent(w.f, w.spec(3));
-  const int two = makeIndent(w.f, w.spec(2));
+  const int three = makeIndent(w.f, w.withCount(3));
+  const int two = makeIndent(w.f, w.withCount(2));
 
   w.f.prompter().expectQuestion(
       MessageKind::Information,
@@ -149,7 +149,7 @@ TEST(Validate, CapacityOfTheClassTheResourceAndTheirMembers) {
   // A group class passes only when each member has room too.
   const int c1 = w.f.addClass("1B");
   const int group = w.f.addClass("1A+1B", {w.cls, c1});
-  IndentSpec g = w.spec(3);
+  IndentFields g = w.withCount(3);
   g.cls = group;
   g.resource = w.baker;
   const int groupIndent = makeIndent(w.f, g);
@@ -162,7 +162,7 @@ TEST(Validate, CapacityOfTheClassTheResourceAndTheirMembers) {
 TEST(Validate, ASpecificIndentNeedsItsSlots) {
   Week5 w;
   closeSlot(w.f, 'C', w.cls, 1, 2);
-  IndentSpec s = w.spec(2);
+  IndentFields s = w.withCount(2);
   s.constraint = "(Day in [MONDAY]) and (Period in [1,2])";
   s.days = ",1";
   s.periods = ",1,2";
@@ -185,7 +185,7 @@ TEST(Validate, OnePerDayIndentLongerThanTheCycleMayBeBrokenUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     store::Transaction undo(w.f.store());
-    IndentSpec s = w.spec(c.count);
+    IndentFields s = w.withCount(c.count);
     s.onePerDay = true;
     const int serial = makeIndent(w.f, s);
     w.f.prompter().expectQuestion(MessageKind::Information,
@@ -217,7 +217,7 @@ TEST(Validate, OnePerDayIndentLongerThanTheCycleMayBeBrokenUp) {
 TEST(Validate, BookingOfConstrainedIndentsPinnedToAPeriodOrADay) {
   Week5 w;
   auto pinned = [&](int resource, int subject, int count, const char* days, const char* periods) {
-    IndentSpec s{.cls = w.cls, .resource = resource, .subject = subject, .count = count};
+    IndentFields s{.cls = w.cls, .resource = resource, .subject = subject, .count = count};
     s.constraint = "(pinned)";
     s.days = days;
     s.periods = periods;
@@ -258,7 +258,7 @@ TEST(Validate, TwoSpecificIndentsCannotClaimOneSlot) {
   Week5 w;
   const int c2 = w.f.addClass("2A");
   auto specific = [&](int cls, int resource, int subject) {
-    IndentSpec s{.cls = cls, .resource = resource, .subject = subject, .count = 1};
+    IndentFields s{.cls = cls, .resource = resource, .subject = subject, .count = 1};
     s.constraint = "(Day in [MONDAY]) and (Period in [1])";
     s.days = ",1";
     s.periods = ",1";
@@ -278,14 +278,14 @@ TEST(Validate, TwoSpecificIndentsCannotClaimOneSlot) {
 
 TEST(Validate, ASpecificIndentLeavingGivesTheIndentsItRaisedTheirLettersBack) {
   Week5 w;
-  IndentSpec specific{.cls = w.cls, .resource = w.adams, .subject = w.maths, .count = 1};
+  IndentFields specific{.cls = w.cls, .resource = w.adams, .subject = w.maths, .count = 1};
   specific.constraint = "(Day in [MONDAY]) and (Period in [1])";
   specific.days = ",1";
   specific.periods = ",1";
   const int a = makeIndent(w.f, specific);
   ASSERT_TRUE(MakeActv(w.f.session(), a, Interaction::Interactive).activated);
   // Period 1 of the week: 1 slot for the specific indent and the 4 left for this one.
-  IndentSpec pinned{.cls = w.cls, .resource = w.baker, .subject = w.art, .count = 4};
+  IndentFields pinned{.cls = w.cls, .resource = w.baker, .subject = w.art, .count = 4};
   pinned.constraint = "(Period in [1])";
   pinned.days = ",1,2,3,4,5";
   pinned.periods = ",1";

@@ -50,8 +50,8 @@ struct ProxySchool {
     int period;
   };
   // An active indent placed at the cells given (a cluster's block starts at each cell).
-  int lesson(EngineSchool::Spec spec, const std::vector<Cell>& at) {
-    const int serial = s.indent(spec);
+  int lesson(EngineSchool::IndentFields fields, const std::vector<Cell>& at) {
+    const int serial = s.indent(fields);
     for (const Cell& cell : at) s.f.place(serial, cell.day, cell.period);
     return serial;
   }

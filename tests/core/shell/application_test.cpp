@@ -414,7 +414,7 @@ TEST_F(ApplicationTest, StartRemovesOnlyStaleCompanionFilesOfTheTables) {
 namespace tavrel::shell {
 namespace {
 
-// A school stored before the nine-day frame: its owners have the rows of `days` days.
+// A school stored without the nine-day frame: its owners have the rows of `days` days.
 void addOldSchool(Store& store, int code, const std::string& name, int classDays) {
   Transaction tx(store);
   TSchl s;

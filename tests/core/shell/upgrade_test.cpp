@@ -20,8 +20,8 @@ std::vector<TTtbl> rowsOf(SchoolFixture& f, char kind, int owner) {
   return f.store().table<TTtbl>().range(TTtbl::TIMESCHL, {f.school(), std::string(1, kind), owner});
 }
 
-// A school as an older version stored it: no week frame and 72 rows per owner (6 days), with
-// `keep` rows instead for the owners named in `irregular`.
+// A school stored without a week frame, the layout the nine-day upgrade moves: 72 rows per owner
+// (6 days), with `keep` rows instead for the owners named in `irregular`.
 struct OldSchool {
   explicit OldSchool(DataSet dataSet = DataSet::Live, int swrkdays = 0)
       : f({.swrkdays = swrkdays, .dataSet = dataSet}) {
