@@ -29,7 +29,7 @@ namespace {
 constexpr int kSchoolNameWidth = 50;
 
 std::string inQuotes(const std::string& name) {
-  return "\"" + name + "\"";
+  return text::quotedValue(name);
 }
 
 std::string element(const std::string& list, std::size_t i) {
@@ -159,6 +159,7 @@ class Importer {
     namePointer_ = options_.schoolName.empty() ? "/school/name" : "the school name";
     name_ = key(options_.schoolName.empty() ? document_.name : options_.schoolName);
     if (name_.empty()) return Error{namePointer_ + ": must not be empty"};
+    if (auto unfit = text::unfitText(name_, text::TextUse::Name)) return Error{namePointer_ + ": " + *unfit};
     if (text::cutToWidth(name_, kSchoolNameWidth) != name_)
       return Error{namePointer_ + ": " + inQuotes(name_) + " is longer than 50 characters"};
 
@@ -416,7 +417,13 @@ class Importer {
 
 Result<ImportReport> importSchool(Store& store, Progress& progress, const SchoolDocument& document,
                                   const ImportOptions& options) {
-  return Importer(store, progress, document, options).run();
+  try {
+    return Importer(store, progress, document, options).run();
+  } catch (const StoreError& failure) {
+    // A row the table files would not take (a file of another layout, a full disk): the whole
+    // import has been rolled back, and that is a refusal, never a school with a gap.
+    return Error{"The data set refused a row: " + text::shownValue(failure.what(), 200) + "."};
+  }
 }
 
 Result<SchoolDocument> readDocumentFile(const std::filesystem::path& file) {

@@ -15,7 +15,11 @@ namespace {
 
 }  // namespace
 
-bool isConstraintViolation(const StoreError& error) { return (error.code() & 0xff) == SQLITE_CONSTRAINT; }
+// Only a unique index's refusal is an expected result; a NOT NULL, CHECK or trigger refusal (a
+// table file of another layout) is a failure the command must not pass over in silence.
+bool isConstraintViolation(const StoreError& error) {
+  return error.code() == SQLITE_CONSTRAINT_UNIQUE || error.code() == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
