@@ -1,5 +1,6 @@
 #include "core/exchange/xml_reading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,46 +11,60 @@ namespace tavrel::exchange {
 
 namespace {
 
-// Where a node is, for a message: the element with its Id, or with the nearest ancestor that has
-// one ("<Name> in <Resource Id=\"T1\">").
-std::string placeOf(const pugi::xml_node& node) {
-  pugi::xml_node element = node.type() == pugi::node_element ? node : node.parent();
-  std::string place = describe(element);
-  for (pugi::xml_node up = element; up && up.type() == pugi::node_element && !up.attribute("Id");) {
-    up = up.parent();
-    if (!up || up.type() != pugi::node_element) break;
-    if (up.attribute("Id") || up.parent().type() == pugi::node_document) {
-      place += " in " + describe(up);
-      break;
-    }
+// `<Tag Id="x">`, or `<Tag>[n]` for the n-th of several siblings of that name.
+std::string describeAmongSiblings(const pugi::xml_node& element) {
+  if (element.attribute("Id")) return describe(element);
+  int position = 0, count = 0;
+  for (pugi::xml_node sibling = element.parent().child(element.name()); sibling;
+       sibling = sibling.next_sibling(element.name())) {
+    ++count;
+    if (sibling == element) position = count;
   }
-  return place;
+  return describe(element) + (count > 1 ? "[" + std::to_string(position) + "]" : std::string());
+}
+
+// Where a node is, for a message: the element and its ancestors up to one with an Id (at most
+// three), and the line ("<Name> in <Teacher>[2] in <Teachers_List>, line 29").
+std::string placeOf(const pugi::xml_node& node, const std::string& text) {
+  pugi::xml_node element = node.type() == pugi::node_element ? node : node.parent();
+  std::string place = describeAmongSiblings(element);
+  pugi::xml_node up = element;
+  for (int depth = 0; depth < 3 && !up.attribute("Id"); ++depth) {
+    up = up.parent();
+    if (!up || up.type() != pugi::node_element || up.parent().type() == pugi::node_document) break;
+    place += " in " + describeAmongSiblings(up);
+  }
+  const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, node.offset_debug()));
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n') + 1;
+  return place + ", line " + std::to_string(line);
 }
 
 // The first text of the document (element names, attributes, text) that cannot be kept, or "".
-std::string unfitTextIn(pugi::xml_document& document) {
+std::string unfitTextIn(pugi::xml_document& document, const std::string& text) {
   struct Walker : pugi::xml_tree_walker {
+    const std::string& text;
     std::string found;
+    explicit Walker(const std::string& source) : text(source) {}
     bool for_each(pugi::xml_node& node) override {
       if (auto unfit = text::unfitText(node.name(), text::TextUse::Name)) {
-        found = "An element name " + *unfit + ".";
+        found = "The name of an element (" + placeOf(node, text) + ") " + *unfit + ".";
         return false;
       }
       if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
         if (auto unfit = text::unfitText(node.value(), text::TextUse::Note)) {
-          found = "The text of " + placeOf(node) + " " + *unfit + ".";
+          found = "The text of " + placeOf(node, text) + " " + *unfit + ".";
           return false;
         }
       }
       for (const pugi::xml_attribute& attribute : node.attributes()) {
         if (auto unfit = text::unfitText(attribute.value(), text::TextUse::Name)) {
-          found = "The attribute " + std::string(attribute.name()) + " of <" + node.name() + "> " + *unfit + ".";
+          found = "The attribute " + std::string(attribute.name()) + " of " + placeOf(node, text) + " " + *unfit + ".";
           return false;
         }
       }
       return true;
     }
-  } walker;
+  } walker(text);
   document.traverse(walker);
   return walker.found;
 }
@@ -67,16 +82,16 @@ Status loadXml(pugi::xml_document& document, const std::string& text, const char
   }
   const std::string root = document.document_element().name();
   if (root != rootName) {
-    return Error{"The root element is " + quoted("<" + root + ">") + ", not <" + rootName + ">: the file is not " +
+    return Error{"The root element is <" + text::shownValue(root, 40) + ">, not <" + rootName + ">: the file is not " +
                  formatName + "."};
   }
-  if (const std::string unfit = unfitTextIn(document); !unfit.empty()) return Error{unfit};
+  if (const std::string unfit = unfitTextIn(document, text); !unfit.empty()) return Error{unfit};
   return {};
 }
 
 std::string describe(const pugi::xml_node& node) {
   const pugi::xml_attribute id = node.attribute("Id");
-  return "<" + std::string(node.name()) + (id ? " Id=" + quoted(id.value()) : std::string()) + ">";
+  return "<" + text::shownValue(node.name(), 40) + (id ? " Id=" + quoted(id.value()) : std::string()) + ">";
 }
 
 std::string quoted(const std::string& value) { return text::quotedValue(value); }

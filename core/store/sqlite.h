@@ -68,7 +68,7 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
-// Whether a failure is a unique index refusing a second record with its key.
+// SQLite's primary result code for a violated UNIQUE constraint.
 bool isConstraintViolation(const StoreError& error);
 
 }  // namespace tavrel::store
