@@ -1,6 +1,6 @@
 #include "cli/school_option.h"
 
-#include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::cli {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string_view>
 
-#include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 

@@ -11,7 +11,7 @@
 #include "core/exchange/lesson_split.h"
 #include "core/exchange/slot_constraint.h"
 #include "core/exchange/xml_reading.h"
-#include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 

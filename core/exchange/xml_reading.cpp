@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 

@@ -8,6 +8,7 @@
 #include "core/store/timetable_rows.h"
 #include "core/store/week_frame.h"
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::setup {
 

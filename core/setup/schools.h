@@ -17,7 +17,7 @@ namespace tavrel::setup {
 
 constexpr int kMostSchools = 9;
 
-// Institution name, school texts and item names are kept in upper case, by Unicode's rules.
+// Institution name and school texts are kept in upper case.
 std::string upperCase(std::string text);
 void setInstitutionName(store::Store& store, const std::string& name);
 

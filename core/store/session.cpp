@@ -545,9 +545,24 @@ void Session::TCommit(std::size_t element) {
   if (element < tableNumbers.size()) flush(tableNumbers[element]);
 }
 
+Session::ListHold::~ListHold() {
+  if (--session_.listHolds_ > 0) return;
+  const std::vector<int> held = std::move(session_.heldFlushes_);
+  session_.heldFlushes_.clear();
+  try {
+    for (int code : held) session_.flush(code);
+  } catch (...) {
+    // The batch failed and is being undone; the next flush re-reads the lists.
+  }
+}
+
 void Session::flush(int code) {
   // Flushing makes the changes durable; the lists then show the records as they now are.
   store_.checkpoint();
+  if (listHolds_ > 0 && code != kFlushSchools) {
+    if (std::find(heldFlushes_.begin(), heldFlushes_.end(), code) == heldFlushes_.end()) heldFlushes_.push_back(code);
+    return;
+  }
   auto reload = [this](auto& cursor, std::optional<std::int64_t>* saved) {
     if (keepPosition) {
       cursor.refresh();

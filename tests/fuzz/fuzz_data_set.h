@@ -12,7 +12,7 @@
 #include "core/exchange/import_school.h"
 #include "core/ports/progress.h"
 #include "core/store/store.h"
-#include "core/util/text.h"
+#include "core/util/unicode_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::fuzzing {

@@ -303,6 +303,27 @@ TEST(ImportSchool, AFileThatIsNotJsonIsNamedByLineAndColumn) {
             "Cannot read " + (folder.path() / "missing.json").string() + ".");
 }
 
+// The import steps through every record and asks after each whether to stop (Ctrl+C in the
+// tool); a stop at any point undoes the whole import.
+TEST(ImportSchool, AStopAnywhereLeavesNothingImported) {
+  int steps = 0;
+  {
+    Target t;
+    ASSERT_TRUE(t.import(smallSchool()).ok());
+    steps = t.progress.pumps;
+    EXPECT_GT(steps, 10);
+  }
+  for (int stopAt : {1, steps / 2, steps}) {
+    Target t;
+    t.progress.cancelAtPump = stopAt;
+    const Target::Counts before = t.counts();
+    auto report = t.import(smallSchool());
+    ASSERT_FALSE(report.ok()) << stopAt;
+    EXPECT_EQ(report.error(), "Stopped.");
+    EXPECT_TRUE(t.counts() == before) << stopAt;
+  }
+}
+
 // A school name typed with --school is held to the rules of a name in the file.
 TEST(ImportSchool, ASchoolNameWithAControlCharacterIsRefused) {
   Target t;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 #include "core/exchange/export_school.h"
 #include "tests/support/school_fixture.h"
