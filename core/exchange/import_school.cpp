@@ -17,6 +17,7 @@
 #include "core/setup/items.h"
 #include "core/setup/schools.h"
 #include "core/setup/subjects.h"
+#include "core/store/list_hold.h"
 #include "core/store/session.h"
 #include "core/util/text.h"
 #include "core/util/unicode_text.h"
@@ -170,7 +171,7 @@ class Importer {
     Transaction held(store_);
     // The lists of the import's own session are re-read once at the end, not after every record:
     // the import takes time in proportion to the school, not to its square.
-    Session::ListHold batch(session_);
+    ListHold batch(session_);
     const auto active = std::count_if(document_.indents.begin(), document_.indents.end(),
                                       [](const IndentEntry& indent) { return indent.active; });
     total_ = static_cast<int>(document_.subjects.size() + document_.classes.size() + document_.resources.size() +

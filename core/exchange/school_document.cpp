@@ -334,7 +334,9 @@ std::string toJson(const SchoolDocument& document) {
                {"subjectLimits", limits(document.subjectLimits, "subject")},
                {"resourceLimits", limits(document.resourceLimits, "resource")},
                {"indents", indents}};
-  return root.dump(2) + "\n";
+  // A text that is not UTF-8 (kept from before names were checked) is written with U+FFFD, not
+  // refused: an export must never fail on what the data set already holds.
+  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Result<SchoolDocument> fromJson(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "core/indents/activation.h"
 #include "core/ports/collecting_prompter.h"
+#include "core/store/list_hold.h"
 #include "core/store/lookups.h"
 
 namespace tavrel::indents {
@@ -49,7 +50,7 @@ ActivationReport activateAndReport(Session& session, const std::vector<int>& ser
   CollectingPrompter quiet(false);
   Session unattended(session.store(), quiet);
   unattended.setSchool(session.schoolCode());
-  Session::ListHold batch(unattended);
+  ListHold batch(unattended);
   for (int serial : serials) {
     if (progress) {
       progress->step();

@@ -149,20 +149,6 @@ class Session {
   void flush(int code);               // flushes one code
   void flushList();                   // the main window's flush: every code of the list but 5 and 6
 
-  // A batch that writes thousands of records (an import) holds the lists: its flushes still make
-  // the changes durable, but each list it touched is re-read once, when the last hold ends, not
-  // after every record. The school list is re-read at once as always.
-  class ListHold {
-   public:
-    explicit ListHold(Session& session) : session_(session) { ++session_.listHolds_; }
-    ~ListHold();
-    ListHold(const ListHold&) = delete;
-    ListHold& operator=(const ListHold&) = delete;
-
-   private:
-    Session& session_;
-  };
-
   // ---- Counters ------------------------------------------------------------------------------
   // `ChkBug`: raises the school's and the institution's code counters to the highest codes in use.
   void ChkBug();
@@ -188,8 +174,6 @@ class Session {
   bool indentFilter_ = false;
   std::optional<std::int64_t> savedClass_, savedResource_, savedSubject_, savedIndent_, savedSchool_;
   bool flushingSchools_ = false;
-  int listHolds_ = 0;
-  std::vector<int> heldFlushes_;
   bool restrictedWalk_ = false;
   bool leftSchoolLevel_ = false;
   std::string rememberedClass_, rememberedResource_, rememberedSubject_;

@@ -12,6 +12,8 @@ namespace tavrel::text {
 
 namespace {
 
+bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
 // The code point at `at` and the bytes it takes, or nothing when the bytes there are not UTF-8
 // (a stray continuation byte, a short or overlong sequence, a surrogate, beyond U+10FFFF).
 std::optional<std::pair<char32_t, std::size_t>> decodeAt(std::string_view text, std::size_t at) {

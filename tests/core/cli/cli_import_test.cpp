@@ -83,7 +83,7 @@ TEST_F(CliImport, BadFilesAreRefusedWithThePlaceOfTheFault) {
        ": /indents/0/class: there is no class \"7A\" in /classes"},
       // A number no double holds, and one beyond a 64-bit integer, are refused by their place.
       {R"({"format": "tavrel-school", "version": 1, "school": {"name": "X", "days": 1e999}})",
-       ": The file is not valid JSON: line 1, column 76: \"1e999\" holds a number too large to read. "},
+       ": The file is not valid JSON: line 1, column 75: \"1e999\" holds a number too large to read. "},
       {R"({"format": "tavrel-school", "version": 1, "school": {"name": "X", "days": 9223372036854775808}})",
        ": /school/days: 9223372036854775808 is not a number of days in the week cycle (1 to 9)"},
       // Control characters never reach the terminal or the data set.

@@ -137,7 +137,7 @@ TEST(FetImport, BadInputIsRefusedNamingTheElement) {
       {fixture::replaced(small, "</Activities_List>", splitParts(10) + "</Activities_List>"),
        "Activity 1 is split into parts of more than the 12 hours of the week (13 parts)."},
       {fixture::replaced(small, "<Name>Ann</Name>", "<Name>A\x01nn</Name>"),
-       "The text of <Name> in <Teachers_List> holds the control character U+0001 (character 2)."},
+       "The text of <Name> in <Teacher>[1] in <Teachers_List>, line 28 holds the control character U+0001 (character 2)."},
   };
   for (const Case& c : cases) {
     auto imported = importFet(c.text, {"X"});

@@ -96,7 +96,7 @@ TEST(SchoolDocument, HostileTextsAndNumbersAreRefusedByTheirPlace) {
        "/classes/0/name: \"" + std::string(40, 'A') + "\xE2\x80\xA6\" is longer than 25 characters"},
       {head + R"(, "days": 9223372036854775808}})",
        "/school/days: 9223372036854775808 is not a number of days in the week cycle (1 to 9)"},
-      {head + R"(, "days": 1e999}})", "The file is not valid JSON: line 1, column 86: \"1e999\" holds a number too large to read"},
+      {head + R"(, "days": 1e999}})", "The file is not valid JSON: line 1, column 75: \"1e999\" holds a number too large to read"},
   };
   for (const Case& c : cases) {
     auto read = fromJson(c.text);
@@ -110,6 +110,10 @@ TEST(SchoolDocument, HostileTextsAndNumbersAreRefusedByTheirPlace) {
   ASSERT_FALSE(bytes.ok());
   EXPECT_EQ(bytes.error().rfind("The file is not valid JSON: parse error at line 1", 0), 0u) << bytes.error();
   EXPECT_FALSE(text::unfitText(bytes.error(), text::TextUse::Name).has_value()) << bytes.error();
+  // A name kept from before names were checked is exported with U+FFFD instead of failing.
+  SchoolDocument old;
+  old.name = "Zo\xEB";
+  EXPECT_NE(toJson(old).find("\"Zo\xEF\xBF\xBD\""), std::string::npos);
 }
 
 }  // namespace

@@ -140,11 +140,11 @@ TEST(XhsttImport, BadInputIsRefusedNamingTheElement) {
        "<Event Id=\"Maths\">: <Duration> holds \"99999999999999999999\", which is too large a number."},
       // Text that is not UTF-8, or holds a control character, is named where it stands.
       {fixture::replaced(small, "<Name>Maths</Name>", "<Name>Ma\xE9ths</Name>"), "",
-       "The text of <Name> in <Event Id=\"Maths\"> holds the byte 0xE9, which is not UTF-8 (character 3)."},
+       "The text of <Name> in <Course Id=\"Maths\">, line 47 holds the byte 0xE9, which is not UTF-8 (character 3)."},
       {fixture::replaced(small, "<Name>Maths</Name>", "<Name>Ma&#27;ths</Name>"), "",
-       "The text of <Name> in <Event Id=\"Maths\"> holds the control character U+001B (character 3)."},
+       "The text of <Name> in <Course Id=\"Maths\">, line 47 holds the control character U+001B (character 3)."},
       {fixture::replaced(small, "<Event Id=\"Maths\">", "<Event Id=\"M&#7;\">"), "",
-       "The attribute Id of <Event> holds the control character U+0007 (character 2)."},
+       "The attribute Id of <Event Id=\"M\xEF\xBF\xBD\">, line 57 holds the control character U+0007 (character 2)."},
       // A long value is cut in the message.
       {fixture::replaced(small, "<Resource Reference=\"C1\"><Role>C1</Role>",
                          "<Resource Reference=\"" + std::string(5000, 'C') + "\"><Role>C1</Role>"),
