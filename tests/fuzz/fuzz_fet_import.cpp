@@ -9,7 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavrel;
-  auto imported = exchange::importFet(std::string(reinterpret_cast<const char*>(data), size), {"FUZZ"});
+  exchange::FetOptions options;
+  options.school = "FUZZ";
+  auto imported = exchange::importFet(std::string(reinterpret_cast<const char*>(data), size), options);
   if (!imported) {
     fuzzing::requireShowable(imported.error());
     return 0;

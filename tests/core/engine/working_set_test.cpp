@@ -47,7 +47,9 @@ class WorkingSetTest : public ::testing::Test {
 
   // Whatever a test did, what it wrote back keeps every rule.
   void TearDown() override {
-    if (audited) EXPECT_TRUE(s.audit().passed()) << ::testing::PrintToString(s.audit().texts());
+    if (audited) {
+      EXPECT_TRUE(s.audit().passed()) << ::testing::PrintToString(s.audit().texts());
+    }
   }
   bool audited = true;
 
