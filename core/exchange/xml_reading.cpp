@@ -57,6 +57,10 @@ std::string unfitTextIn(pugi::xml_document& document, const std::string& text) {
         }
       }
       for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (auto unfit = text::unfitText(attribute.name(), text::TextUse::Name)) {
+          found = "The name of an attribute of " + placeOf(node, text) + " " + *unfit + ".";
+          return false;
+        }
         if (auto unfit = text::unfitText(attribute.value(), text::TextUse::Name)) {
           found = "The attribute " + std::string(attribute.name()) + " of " + placeOf(node, text) + " " + *unfit + ".";
           return false;
@@ -104,7 +108,12 @@ std::string trimmedText(const pugi::xml_node& node) {
   while (!value.empty() && blank(value.back())) value.pop_back();
   std::size_t start = 0;
   while (start < value.size() && blank(value[start])) ++start;
-  return value.substr(start);
+  value.erase(0, start);
+  // What an element holds becomes a name: a line break or tab inside it is a space.
+  for (char& c : value) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  return value;
 }
 
 int childNumber(const pugi::xml_node& node, const char* name, int fallback) {

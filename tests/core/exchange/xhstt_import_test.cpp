@@ -145,6 +145,9 @@ TEST(XhsttImport, BadInputIsRefusedNamingTheElement) {
        "The text of <Name> in <Course Id=\"Maths\">, line 47 holds the control character U+001B (character 3)."},
       {fixture::replaced(small, "<Event Id=\"Maths\">", "<Event Id=\"M&#7;\">"), "",
        "The attribute Id of <Event Id=\"M\xEF\xBF\xBD\">, line 57 holds the control character U+0007 (character 2)."},
+      {fixture::replaced(small, "<Resource Reference=\"C1\"><Role>C1</Role>", "<Resource Refer\xA8nce=\"C1\"><Role>C1</Role>"),
+       "", "The name of an attribute of <Resource>[1] in <Resources> in <Event Id=\"Maths\">, line 58 holds the byte 0xA8, "
+           "which is not UTF-8 (character 6)."},
       // A long value is cut in the message.
       {fixture::replaced(small, "<Resource Reference=\"C1\"><Role>C1</Role>",
                          "<Resource Reference=\"" + std::string(5000, 'C') + "\"><Role>C1</Role>"),
