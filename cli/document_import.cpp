@@ -11,11 +11,11 @@ Error importRefused(const std::string& source, const std::string& why) {
 
 Status importDocument(shell::Application& application, const exchange::SchoolDocument& document,
                       const exchange::ImportOptions& options, const std::string& source, std::ostream& out) {
-  // One line for the import, not one for the rows of every class and resource it makes.
+  // The import's own lines as it goes (not the rows of every class and resource it makes); Ctrl+C
+  // stops it, and nothing is imported.
   Progress& progress = application.ports().progress;
   progress.show("Importing " + source + "...", 0);
-  SilentProgress quiet;
-  auto report = exchange::importSchool(application.store(), quiet, document, options);
+  auto report = exchange::importSchool(application.store(), progress, document, options);
   progress.hide();
   if (!report) {
     const std::string hint =

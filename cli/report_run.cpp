@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "cli/school_option.h"
 #include "core/reports/build_report.h"
 #include "core/reports/print_settings.h"
 #include "core/reports/print_setup.h"
@@ -74,11 +75,13 @@ std::string reportCodeList() {
   return list;
 }
 
-Status writeReportFile(const ReportDocument& document, ReportFormat format, const std::filesystem::path& file) {
+Status writeReportFile(const ReportDocument& document, ReportFormat format, const std::filesystem::path& file,
+                       std::string* warning) {
   if (writtenByCore(format)) return saveReport(document, format, file);
 #ifdef TAVREL_HAVE_RENDER
-  return render::renderReport(document, format, file);
+  return render::renderReport(document, format, file, warning);
 #else
+  (void)warning;
   return Error{"This build of tavrel-cli cannot draw " + std::string(formatName(format)) +
                " (it was built without Qt); use txt, csv, html or xlsx."};
 #endif
@@ -87,8 +90,8 @@ Status writeReportFile(const ReportDocument& document, ReportFormat format, cons
 Result<std::optional<ReportDocument>> prepareReport(shell::Application& application, const ReportArguments& args) {
   Store& store = application.store();
   Session& session = application.session();
-  const auto school = store.table<TSchl>().find(TSchl::primary, {args.school});
-  if (!school) return Error{"No school named " + args.school + "."};
+  const auto school = schoolNamed(store, args.school);
+  if (!school) return Error{"No school named " + typedName(args.school) + "."};
   session.setSchool(school->SCHOOLCODE);
   reportCatalogue(store);
   if (!reportKind(args.code))

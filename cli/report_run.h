@@ -39,8 +39,9 @@ Result<std::optional<reports::ReportDocument>> prepareReport(shell::Application&
                                                              const ReportArguments& args);
 
 // Writes the document in the format: the core writes text, CSV, HTML and XLSX, the renderer PDF,
-// ODT and SVG when the build has it.
+// ODT and SVG when the build has it. `warning`, when given, is set to the renderer's words on
+// characters no installed font can draw.
 Status writeReportFile(const reports::ReportDocument& document, reports::ReportFormat format,
-                       const std::filesystem::path& file);
+                       const std::filesystem::path& file, std::string* warning = nullptr);
 
 }  // namespace tavrel::cli

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "render/font_coverage.h"
 #include "render/page_outputs.h"
 
 namespace tavrel::render {
@@ -208,7 +209,8 @@ Status addPageStyle(const reports::ReportDocument& document, const std::filesyst
 
 Status writeOdt(const reports::ReportDocument& document, const std::filesystem::path& file) {
   QTextDocument text;
-  QFont font("DejaVu Sans");
+  QFont font;
+  font.setFamilies(reportFontFamilies());
   font.setPointSizeF(kBodyPointSize);
   text.setDefaultFont(font);
   text.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(document.title));

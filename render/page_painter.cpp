@@ -1,6 +1,7 @@
 #include "render/page_painter.h"
 
-#include <QFontDatabase>
+#include "render/font_coverage.h"
+
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -30,15 +31,10 @@ constexpr double kMostRowGrowth = 2.0;  // a page-filling grid's rows grow to at
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-QString familyName() {
-  // DejaVu Sans is shipped with the program's dependencies and covers every script a name may
-  // be written in; any sans-serif font does otherwise.
-  static const QString family = QFontDatabase::hasFamily("DejaVu Sans") ? QString("DejaVu Sans") : QString("Sans Serif");
-  return family;
-}
-
 QFont fontOf(double pointSize, bool bold) {
-  QFont font(familyName());
+  // A character the first family lacks is drawn in the next one that has it.
+  QFont font;
+  font.setFamilies(reportFontFamilies());
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   font.setKerning(false);  // widths must add up the same when measured and when drawn

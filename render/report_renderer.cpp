@@ -3,6 +3,7 @@
 #include <QSizeF>
 #include <cmath>
 
+#include "render/font_coverage.h"
 #include "render/gui_application.h"
 #include "render/page_outputs.h"
 
@@ -37,8 +38,10 @@ std::vector<std::filesystem::path> svgPageFiles(const std::filesystem::path& fil
   return files;
 }
 
-Status renderReport(const reports::ReportDocument& document, ReportFormat format, const std::filesystem::path& file) {
+Status renderReport(const reports::ReportDocument& document, ReportFormat format, const std::filesystem::path& file,
+                    std::string* warning) {
   ensureGuiApplication();
+  if (warning) *warning = undrawableWarning(undrawableCharacters(document));
   switch (format) {
     case ReportFormat::Pdf: return writePdf(document, file);
     case ReportFormat::Svg: return writeSvg(document, file);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/reports/report_document.h"
@@ -12,9 +13,10 @@
 
 namespace tavrel::render {
 
-// PDF and ODT: one file. SVG: one file per page (see `svgPageFiles`).
+// PDF and ODT: one file. SVG: one file per page (see `svgPageFiles`). `warning`, when given, is
+// set to the words on characters that no installed font can draw ("" when every one can).
 Status renderReport(const reports::ReportDocument& document, reports::ReportFormat format,
-                    const std::filesystem::path& file);
+                    const std::filesystem::path& file, std::string* warning = nullptr);
 
 // The SVG files of a document of `pages` pages written to `file`: the file itself for one page,
 // otherwise "name-1.svg", "name-2.svg", ... beside it.

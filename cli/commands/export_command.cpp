@@ -5,6 +5,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/school_option.h"
 #include "core/exchange/export_school.h"
 
 namespace tavrel::cli {
@@ -22,9 +23,8 @@ void registerExportCommand(CLI::App& tool, CliContext& context) {
   sub->callback([&context, options] {
     context.runWithApplication(
         [&context, options](shell::Application& application) -> Status {
-          auto school =
-              application.store().table<store::TSchl>().find(store::TSchl::primary, {options->school});
-          if (!school) return Error{"There is no school named " + options->school + "."};
+          auto school = schoolNamed(application.store(), options->school);
+          if (!school) return Error{"There is no school named " + typedName(options->school) + "."};
           const std::string text =
               exchange::toJson(exchange::exportSchool(application.store(), school->SCHOOLCODE));
           if (options->file == "-") {

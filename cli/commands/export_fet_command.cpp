@@ -7,6 +7,7 @@
 
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/school_option.h"
 #include "core/exchange/export_school.h"
 #include "core/exchange/fet_export.h"
 
@@ -30,8 +31,8 @@ Result<exchange::SchoolDocument> sourceDocument(shell::Application& application,
     if (!document) return Error{options.document + ": " + document.error()};
     return document;
   }
-  auto school = application.store().table<store::TSchl>().find(store::TSchl::primary, {options.school});
-  if (!school) return Error{"There is no school named " + options.school + "."};
+  auto school = schoolNamed(application.store(), options.school);
+  if (!school) return Error{"There is no school named " + typedName(options.school) + "."};
   return exchange::exportSchool(application.store(), school->SCHOOLCODE);
 }
 

@@ -40,7 +40,7 @@ Result<std::string> readWhole(const std::string& file) {
 Status importFormat(shell::Application& application, const FormatOptions& options, const Reader& reader,
                     std::ostream& out) {
   auto text = readWhole(options.file);
-  if (!text) return Error{text.error()};
+  if (!text) return importRefused(options.file, text.error());
   auto imported = reader(*text, options);
   if (!imported) return importRefused(options.file, imported.error());
   if (!options.document.empty()) {

@@ -24,7 +24,9 @@ Status runReport(shell::Application& application, const ReportCommandArguments& 
   if (!document) return Error{document.error()};
   if (!*document) return {};  // the core said why
   const reports::ReportDocument& report = **document;
-  if (Status written = writeReportFile(report, *format, args.out); !written) return written;
+  std::string warning;
+  if (Status written = writeReportFile(report, *format, args.out, &warning); !written) return written;
+  if (!warning.empty()) application.ports().prompter.warning(warning);
   out << "Wrote " << report.title << " of " << args.school << ": " << report.pages.size()
       << (report.pages.size() == 1 ? " page" : " pages") << " to " << args.out << ".\n";
   return {};

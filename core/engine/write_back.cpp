@@ -227,6 +227,14 @@ class WriteBack {
     const long total = static_cast<long>(kSlotsPerOwner) * owners;
     auto& table = store_.table<TTtbl>();
     const int index = kind == 'C' ? TTtbl::TIMECLAS : TTtbl::TIMETEAC;
+    // Codes are never reused and skip 999, so the range up to the highest code has gaps with no
+    // rows: only an item that exists and lacks rows is a failure worth a word.
+    std::set<int> items;
+    if (kind == 'C') {
+      store_.table<TClas>().forEach(TClas::CLASCODE, {school_}, [&](const TClas& row) { items.insert(row.CLSCODE); });
+    } else {
+      store_.table<TTeac>().forEach(TTeac::TEACCODE, {school_}, [&](const TTeac& row) { items.insert(row.TCHCODE); });
+    }
     for (int owner = std::max(1, firstOwner); owner <= owners; ++owner) {
       std::array<std::optional<TTtbl>, kSlotsPerOwner> rows;
       table.forEach(index, {school_, std::string(1, kind), owner}, [&](const TTtbl& row) {
@@ -249,7 +257,7 @@ class WriteBack {
         table.update(wanted, *row);
       }
       // One box per owner: a whole block without rows would otherwise be 108 boxes.
-      if (missing && reportMissing) {
+      if (missing && reportMissing && items.count(owner)) {
         prompter_.info((kind == 'C' ? "Class " : "Resource ") + std::to_string(owner) + " SAVE FAILURE.");
       }
       progress_.text(std::to_string(static_cast<long>(owner) * kSlotsPerOwner) + "/" + std::to_string(total) +

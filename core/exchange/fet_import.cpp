@@ -83,7 +83,7 @@ class FetReader {
                       const char* what, const char* list) {
     auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end())
-      fault("<" + std::string(from.name()) + "> names " + what + " \"" + name + "\", which <" + list +
+      fault("<" + std::string(from.name()) + "> names " + what + " " + quoted(name) + ", which <" + list +
             "> does not hold.");
     return static_cast<int>(it - names.begin()) + 1;
   }
@@ -125,7 +125,7 @@ class FetReader {
   void requireKnown(const std::set<std::string>& names, const std::string& name, const Activity& activity,
                     const char* what, const char* list) const {
     if (!names.count(name))
-      fault("Activity " + std::to_string(activity.id) + " names " + what + " \"" + name + "\", which <" + list +
+      fault("Activity " + std::to_string(activity.id) + " names " + what + " " + quoted(name) + ", which <" + list +
             "> does not hold.");
   }
 
@@ -143,8 +143,8 @@ class FetReader {
       for (const std::string& teacher : activity.teachers) requireKnown(teachers_, teacher, activity, "teacher", "Teachers_List");
       for (const std::string& students : activity.students) {
         if (!builder_->hasClass(students))
-          fault("Activity " + std::to_string(activity.id) + " names students \"" + students +
-                "\", which <Students_List> does not hold.");
+          fault("Activity " + std::to_string(activity.id) + " names students " + quoted(students) +
+                ", which <Students_List> does not hold.");
       }
       if (activity.duration < 1 || activity.duration > builder_->document().periodsPerDay)
         fault("Activity " + std::to_string(activity.id) + " lasts " + std::to_string(activity.duration) +
@@ -170,7 +170,7 @@ class FetReader {
       report_.dropped(kind + " (inactive)");
       return false;
     }
-    const double weight = std::stod("0" + childText(constraint, "Weight_Percentage"));
+    const double weight = childDecimal(constraint, "Weight_Percentage", 0, 0, 100);
     if (weight < options_.weightAsHard.value_or(100)) {
       report_.dropped(kind + " (weight below hard)");
       return false;
@@ -190,13 +190,13 @@ class FetReader {
         report_.counted(kind + " → school availability");
       } else if (kind == "ConstraintTeacherNotAvailableTimes") {
         const std::string teacher = childText(constraint, "Teacher");
-        if (!teachers_.count(teacher)) fault("<" + kind + "> names teacher \"" + teacher + "\", which <Teachers_List> does not hold.");
+        if (!teachers_.count(teacher)) fault("<" + kind + "> names teacher " + quoted(teacher) + ", which <Teachers_List> does not hold.");
         for (const Node& slot : constraint.children("Not_Available_Time"))
           builder_->resourceNotAvailable(builder_->resource(teacher), slotOf(slot, "Day", "Hour", constraint));
         report_.counted(kind + " → resource availability");
       } else if (kind == "ConstraintStudentsSetNotAvailableTimes") {
         const std::string students = childText(constraint, "Students");
-        if (!builder_->hasClass(students)) fault("<" + kind + "> names students \"" + students + "\", which <Students_List> does not hold.");
+        if (!builder_->hasClass(students)) fault("<" + kind + "> names students " + quoted(students) + ", which <Students_List> does not hold.");
         const std::string cls = builder_->classOf(students);
         for (const Node& node : constraint.children("Not_Available_Time")) {
           const Slot slot = slotOf(node, "Day", "Hour", constraint);
@@ -229,7 +229,7 @@ class FetReader {
   std::vector<std::string> teachersOf(const Node& constraint, const std::string& kind) const {
     if (kind.find("Teachers") != std::string::npos) return {teachers_.begin(), teachers_.end()};
     const std::string teacher = childText(constraint, "Teacher_Name");
-    if (!teachers_.count(teacher)) fault("<" + kind + "> names teacher \"" + teacher + "\", which <Teachers_List> does not hold.");
+    if (!teachers_.count(teacher)) fault("<" + kind + "> names teacher " + quoted(teacher) + ", which <Teachers_List> does not hold.");
     return {teacher};
   }
 
@@ -302,7 +302,7 @@ class FetReader {
       } else if (kind == "ConstraintActivityPreferredRoom") {
         Activity* activity = activityOf(constraint);
         const std::string room = childText(constraint, "Room");
-        if (!rooms_.count(room)) fault("<" + kind + "> names room \"" + room + "\", which <Rooms_List> does not hold.");
+        if (!rooms_.count(room)) fault("<" + kind + "> names room " + quoted(room) + ", which <Rooms_List> does not hold.");
         if (activity) activity->rooms.push_back(room);
         report_.counted(kind + " → the room joins the lesson's resource");
       } else {
@@ -355,7 +355,17 @@ class FetReader {
     for (const LessonKey& key : order) {
       const std::vector<const Activity*>& parts = lessons.at(key);
       LessonParts lengths;
-      for (const Activity* activity : parts) ++lengths[activity->duration];
+      int total = 0;
+      for (const Activity* activity : parts) {
+        ++lengths[activity->duration];
+        total += activity->duration;
+        // Refused before it becomes an indent no week cycle can hold.
+        if (total > days * builder_->document().periodsPerDay) {
+          fault("Activity " + std::to_string(parts.front()->id) + " is split into parts of more than the " +
+                std::to_string(days * builder_->document().periodsPerDay) + " hours of the week (" +
+                std::to_string(parts.size()) + " parts).");
+        }
+      }
       int blocks = 0;
       for (const auto& [length, number] : lengths) blocks += number;
       const bool spread = spreadGroups_.count(std::get<0>(key)) > 0 && blocks > 1 && blocks <= days;

@@ -17,8 +17,10 @@
 #include "core/setup/items.h"
 #include "core/setup/schools.h"
 #include "core/setup/subjects.h"
+#include "core/store/list_hold.h"
 #include "core/store/session.h"
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 
@@ -29,7 +31,7 @@ namespace {
 constexpr int kSchoolNameWidth = 50;
 
 std::string inQuotes(const std::string& name) {
-  return "\"" + name + "\"";
+  return text::quotedValue(name);
 }
 
 std::string element(const std::string& list, std::size_t i) {
@@ -159,6 +161,7 @@ class Importer {
     namePointer_ = options_.schoolName.empty() ? "/school/name" : "the school name";
     name_ = key(options_.schoolName.empty() ? document_.name : options_.schoolName);
     if (name_.empty()) return Error{namePointer_ + ": must not be empty"};
+    if (auto unfit = text::unfitText(name_, text::TextUse::Name)) return Error{namePointer_ + ": " + *unfit};
     if (text::cutToWidth(name_, kSchoolNameWidth) != name_)
       return Error{namePointer_ + ": " + inQuotes(name_) + " is longer than 50 characters"};
 
@@ -166,14 +169,22 @@ class Importer {
     // those are no commit points, so the import stays one transaction.
     Transaction whole(store_);
     Transaction held(store_);
+    // The lists of the import's own session are re-read once at the end, not after every record:
+    // the import takes time in proportion to the school, not to its square.
+    ListHold batch(session_);
+    const auto active = std::count_if(document_.indents.begin(), document_.indents.end(),
+                                      [](const IndentEntry& indent) { return indent.active; });
+    total_ = static_cast<int>(document_.subjects.size() + document_.classes.size() + document_.resources.size() +
+                              document_.indents.size() + static_cast<std::size_t>(active));
+    progress_.show("Importing " + name_ + "...", total_);
     using Step = Status (Importer::*)();
     for (Step step : {&Importer::makeRoom, &Importer::createSchool, &Importer::schoolAvailability,
                       &Importer::subjects, &Importer::classes, &Importer::resources, &Importer::limits,
                       &Importer::makeIndents}) {
       if (Status done = (this->*step)(); !done) return Error{done.error()};
     }
-    activate();
-    restorePlacedPeriods();
+    if (!activate()) return stopped();
+    if (!restorePlacedPeriods()) return stopped();
     held.commit();
     whole.commit();
     report_.schoolCode = session_.schoolCode();
@@ -189,12 +200,27 @@ class Importer {
     return Error{pointer + ": " + (words.empty() ? otherwise : words)};
   }
 
+  static Error stopped() { return Error{"Stopped."}; }
+
+  // One record done: a step of the progress, a line for the log every so often, and whether the
+  // person asked to stop (the import is then undone whole).
+  bool advance(const char* what) {
+    ++done_;
+    progress_.step();
+    if (done_ % kLineEvery == 0) {
+      progress_.show("Importing " + name_ + ": " + what + ", " + std::to_string(done_) + " of " +
+                         std::to_string(total_) + " records...",
+                     total_);
+    }
+    return !progress_.pump();
+  }
+
   Status makeRoom() {
     auto existing = store_.table<TSchl>().find(TSchl::primary, {name_});
     if (!existing) return {};
     if (!options_.replace) return Error{"There is a school named " + name_ + " already."};
     quiet_.setAnswer(true);  // "Deleting School. Ok?"
-    const bool deleted = setup::deleteSchool(session_, progress_, existing->SCHOOLCODE);
+    const bool deleted = setup::deleteSchool(session_, routines_, existing->SCHOOLCODE);
     quiet_.setAnswer(false);
     if (!deleted) return Error{"The school " + name_ + " could not be deleted."};
     return {};
@@ -236,7 +262,7 @@ class Importer {
   // from the first on, then the slots where the school does not work.
   Status schoolAvailability() {
     const std::size_t mark = quiet_.mark();
-    if (!setup::prepareAvailabilitySetup(session_, progress_, std::to_string(document_.days)))
+    if (!setup::prepareAvailabilitySetup(session_, routines_, std::to_string(document_.days)))
       return refusal("/school/days", mark, "the school's timetable rows could not be made");
     setup::WeekSetupResult pattern;
     for (int day = 1; day <= 9; ++day)
@@ -267,6 +293,7 @@ class Importer {
       setup::saveSubjectNotes(store_, school_, code, entry.notes);
       tx.commit();
       subjectCodes_[key(entry.name)] = code;
+      if (!advance("subjects")) return stopped();
     }
     session_.flush(kFlushSchoolSubjects);
     return {};
@@ -295,7 +322,7 @@ class Importer {
         if (resource) resourceLimits(*resource, form);
         const std::size_t mark = quiet_.mark();
         bool cancelled = false;
-        auto code = setup::saveNewItem(session_, progress_, kind, form, cancelled);
+        auto code = setup::saveNewItem(session_, routines_, kind, form, cancelled);
         if (!code) return refusal(element(list, i) + "/name", mark, "the " + list + " entry was refused");
         codes[key(form.name)] = *code;
         const grid::GridOwner owner{isClass ? grid::GridKind::Class : grid::GridKind::Resource, *code};
@@ -303,6 +330,7 @@ class Importer {
                                     element(list, i) + "/notAvailable");
             !s)
           return s;
+        if (!advance(isClass ? "classes" : "resources")) return stopped();
       }
     }
     return {};
@@ -367,21 +395,28 @@ class Importer {
       const std::size_t mark = quiet_.mark();
       if (!indents::RecPost(session_, indent)) return refusal(pointer, mark, "the indent was refused");
       serials_.push_back(serial);
+      if (!advance("indents")) return stopped();
     }
     return {};
   }
 
-  void activate() {
+  // False when stopped.
+  bool activate() {
     std::vector<int> wanted;
     for (std::size_t i = 0; i < serials_.size(); ++i) {
       if (document_.indents[i].active) wanted.push_back(serials_[i]);
     }
-    indents::ActivationReport activation = indents::activateAndReport(session_, wanted);
+    progress_.show("Importing " + name_ + ": activating " + std::to_string(wanted.size()) + " indents...", total_);
+    indents::ActivationReport activation = indents::activateAndReport(session_, wanted, &progress_);
+    done_ += static_cast<int>(wanted.size());
     report_.activated = static_cast<int>(activation.activated.size());
     report_.activationFailures = std::move(activation.failures);
+    return !activation.stopped;
   }
 
-  void restorePlacedPeriods() {
+  // False when stopped.
+  bool restorePlacedPeriods() {
+    progress_.show("Importing " + name_ + ": placing the periods in the timetable...", total_);
     for (std::size_t i = 0; i < serials_.size(); ++i) {
       const IndentEntry& entry = document_.indents[i];
       if (entry.placed.empty()) continue;
@@ -395,7 +430,9 @@ class Importer {
       for (const PlacedCell& cell : entry.placed) periods.push_back({cell.day, cell.period, cell.position});
       if (Status restored = engine::restorePeriods(session_, serials_[i], periods); !restored)
         report_.placementFailures.push_back(pointer + restored.error() + "; none of its periods were placed");
+      if (progress_.pump()) return false;
     }
+    return true;
   }
 
   Store& store_;
@@ -403,7 +440,12 @@ class Importer {
   const SchoolDocument& document_;
   const ImportOptions& options_;
   CollectingPrompter quiet_;
+  // The routines' own progress (rows of each class, each file) would only drown the import's.
+  SilentProgress routines_;
   Session session_;
+  static constexpr int kLineEvery = 1000;
+  int total_ = 0;
+  int done_ = 0;
   std::string name_;
   std::string namePointer_;
   int school_ = 0;
@@ -416,7 +458,13 @@ class Importer {
 
 Result<ImportReport> importSchool(Store& store, Progress& progress, const SchoolDocument& document,
                                   const ImportOptions& options) {
-  return Importer(store, progress, document, options).run();
+  try {
+    return Importer(store, progress, document, options).run();
+  } catch (const StoreError& failure) {
+    // A row the table files would not take (a file of another layout, a full disk): the whole
+    // import has been rolled back, and that is a refusal, never a school with a gap.
+    return Error{"The data set refused a row: " + text::shownValue(failure.what(), 200) + "."};
+  }
 }
 
 Result<SchoolDocument> readDocumentFile(const std::filesystem::path& file) {

@@ -1,7 +1,14 @@
 #include "core/exchange/school_document.h"
 
 #include <nlohmann/json.hpp>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <set>
+#include <string_view>
+
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 
@@ -32,6 +39,41 @@ Json limits(const std::vector<DayLimit>& rows, const char* itemKey) {
 
 // ---- Reading ----------------------------------------------------------------------------------
 
+// The line and column of the first number in `text` that no double holds ("line 3, column 9").
+std::string numberOverflowPlace(const std::string& text) {
+  int line = 1, column = 1;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i + 1;
+      while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+      const std::string number = text.substr(i, end - i);
+      char* stop = nullptr;
+      errno = 0;
+      const double value = std::strtod(number.c_str(), &stop);
+      if (errno == ERANGE && std::isinf(value))
+        return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + text::quotedValue(number);
+      column += static_cast<int>(end - i);
+      i = end - 1;
+      continue;
+    }
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return "a value";
+}
+
 // A fault in the document, named by its JSON pointer.
 struct DocumentFault {
   std::string message;
@@ -52,23 +94,32 @@ class Reader {
     return value_.contains(key);
   }
 
-  std::string text(std::size_t width) const {
+  // A name or a note: UTF-8 without control characters (a note may break lines), at most
+  // `width` characters.
+  std::string text(std::size_t width, text::TextUse use = text::TextUse::Name) const {
     if (!value_.is_string()) fail(pointer_, "must be a text");
     std::string result = value_.get<std::string>();
+    if (auto unfit = text::unfitText(result, use)) fail(pointer_, *unfit);
     if (width > 0 && characters(result) > width) {
-      fail(pointer_, "\"" + result + "\" is longer than " + std::to_string(width) + " characters");
+      fail(pointer_, text::quotedValue(result) + " is longer than " + std::to_string(width) + " characters");
     }
     return result;
   }
   std::string optionalText(const std::string& key, std::size_t width, std::string fallback = "") const {
     return has(key) ? at(key).text(width) : fallback;
   }
+  std::string optionalNote(const std::string& key) const {
+    return has(key) ? at(key).text(kMostNoteCharacters, text::TextUse::Note) : std::string();
+  }
   int integer(int low, int high, const std::string& what) const {
     if (!value_.is_number_integer()) fail(pointer_, "must be a whole number");
-    long long number = value_.get<long long>();
-    if (number < low || number > high) {
-      fail(pointer_, std::to_string(number) + " is not " + what + " (" + std::to_string(low) + " to " +
-                         std::to_string(high) + ")");
+    // A number beyond the range of a signed 64-bit integer is read unsigned, never wrapped round.
+    const bool huge = value_.is_number_unsigned() &&
+                      value_.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    const long long number = huge ? 0 : value_.get<long long>();
+    if (huge || number < low || number > high) {
+      const std::string shown = huge ? std::to_string(value_.get<unsigned long long>()) : std::to_string(number);
+      fail(pointer_, shown + " is not " + what + " (" + std::to_string(low) + " to " + std::to_string(high) + ")");
     }
     return static_cast<int>(number);
   }
@@ -143,8 +194,7 @@ void requireUniqueNames(const Reader& root, const std::string& key, const std::v
   std::set<std::string> names;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!names.insert(entries[i].name).second) {
-      Reader::fail("/" + key + "/" + std::to_string(i) + "/name",
-                   "\"" + entries[i].name + "\" appears twice");
+      Reader::fail("/" + key + "/" + std::to_string(i) + "/name", text::quotedValue(entries[i].name) + " appears twice");
     }
   }
   (void)root;
@@ -177,7 +227,7 @@ SchoolDocument readDocument(const Reader& root) {
   document.notAvailable = readSlots(school, "notAvailable", document.days, document.periodsPerDay);
 
   root.eachIn("subjects", [&](const Reader& subject) {
-    document.subjects.push_back({subject.at("name").text(kNameWidth), subject.optionalText("notes", 0)});
+    document.subjects.push_back({subject.at("name").text(kNameWidth), subject.optionalNote("notes")});
   });
   requireUniqueNames(root, "subjects", document.subjects);
   root.eachIn("classes", [&](const Reader& cls) {
@@ -185,7 +235,7 @@ SchoolDocument readDocument(const Reader& root) {
     entry.name = cls.at("name").text(kNameWidth);
     entry.members = readNames(cls, "members");
     entry.notAvailable = readSlots(cls, "notAvailable", document.days, document.periodsPerDay);
-    entry.notes = cls.optionalText("notes", 0);
+    entry.notes = cls.optionalNote("notes");
     document.classes.push_back(std::move(entry));
   });
   requireUniqueNames(root, "classes", document.classes);
@@ -198,7 +248,7 @@ SchoolDocument readDocument(const Reader& root) {
     entry.perWeek = resource.optionalInteger("perWeek", 1, 108, "a per-week limit", 0);
     entry.sequence = resource.optionalInteger("sequence", 1, 12, "a sequence limit", 0);
     entry.notAvailable = readSlots(resource, "notAvailable", document.days, document.periodsPerDay);
-    entry.notes = resource.optionalText("notes", 0);
+    entry.notes = resource.optionalNote("notes");
     document.resources.push_back(std::move(entry));
   });
   requireUniqueNames(root, "resources", document.resources);
@@ -284,7 +334,9 @@ std::string toJson(const SchoolDocument& document) {
                {"subjectLimits", limits(document.subjectLimits, "subject")},
                {"resourceLimits", limits(document.resourceLimits, "resource")},
                {"indents", indents}};
-  return root.dump(2) + "\n";
+  // A text that is not UTF-8 (kept from before names were checked) is written with U+FFFD, not
+  // refused: an export must never fail on what the data set already holds.
+  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Result<SchoolDocument> fromJson(const std::string& text) {
@@ -295,7 +347,10 @@ Result<SchoolDocument> fromJson(const std::string& text) {
     // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
     std::string words = error.what();
     if (auto tag = words.find("] "); tag != std::string::npos) words = words.substr(tag + 2);
-    return Error{"The file is not valid JSON: " + words};
+    return Error{"The file is not valid JSON: " + text::shownValue(words, 200)};
+  } catch (const Json::exception&) {
+    // A number too large for any value (1e999): the parser names neither the place nor the file.
+    return Error{"The file is not valid JSON: " + numberOverflowPlace(text) + " holds a number too large to read"};
   }
   try {
     return readDocument(Reader(root, ""));

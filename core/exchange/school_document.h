@@ -15,6 +15,10 @@ namespace tavrel::exchange {
 inline constexpr const char* kFormatName = "tavrel-school";
 inline constexpr int kFormatVersion = 1;
 
+// The longest note on a subject, class or resource. Notes are read whole by every command that
+// touches the item, so a note of megabytes would weigh on all of them.
+inline constexpr std::size_t kMostNoteCharacters = 4000;
+
 struct Slot {
   int day = 0;     // 1 to 9
   int period = 0;  // 1 to 12

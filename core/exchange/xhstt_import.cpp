@@ -11,6 +11,7 @@
 #include "core/exchange/lesson_split.h"
 #include "core/exchange/slot_constraint.h"
 #include "core/exchange/xml_reading.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 
@@ -30,7 +31,7 @@ template <class Map>
 const typename Map::mapped_type& lookUp(const Map& map, const std::string& id, const Node& from, const char* what) {
   auto it = map.find(id);
   if (it == map.end())
-    fault(describe(from) + " refers to " + what + " \"" + id + "\", which the instance does not define.");
+    fault(describe(from) + " refers to " + what + " " + quoted(id) + ", which the instance does not define.");
   return it->second;
 }
 
@@ -95,7 +96,7 @@ class XhsttReader {
       const std::string dayId = referenceOf(day);
       auto position = std::find(dayIds_.begin(), dayIds_.end(), dayId);
       if (position == dayIds_.end())
-        fault(describe(time) + " refers to day \"" + dayId + "\", which the instance does not define.");
+        fault(describe(time) + " refers to day " + quoted(dayId) + ", which the instance does not define.");
       const int dayNumber = static_cast<int>(position - dayIds_.begin()) + 1;
       times_[idOf(time)] = {dayNumber, ++periodsOfDay[dayId]};
       timeGroups_[dayId].insert(idOf(time));
@@ -122,6 +123,8 @@ class XhsttReader {
                    std::to_string(dayIds_.size()));
     dayGroupIds_.insert(dayIds_.begin(), dayIds_.end());
   }
+
+  int weekPeriods() const { return static_cast<int>(dayIds_.size()) * periodsPerDay_; }
 
   Slot slotOf(const std::string& timeId, const Node& from) const {
     const TimeSlot& slot = lookUp(times_, timeId, from, "time");
@@ -203,6 +206,10 @@ class XhsttReader {
       const std::string id = idOf(event);
       const int duration = childNumber(event, "Duration", 1);
       if (duration < 1) fault(describe(event) + ": <Duration> must be at least 1.");
+      // Refused here, before a lesson of that length is cut into blocks or made an indent.
+      if (duration > weekPeriods())
+        fault(describe(event) + ": <Duration> is " + std::to_string(duration) + "; the week cycle has " +
+              std::to_string(weekPeriods()) + " periods.");
       std::string subject = childText(event, "Name");
       if (const Node course = event.child("Course")) {
         subject = lookUp(courseNames, referenceOf(course), event, "course");
@@ -245,7 +252,7 @@ class XhsttReader {
     }
     for (const Node& event : appliesTo.child("Events").children("Event")) {
       if (std::find(eventIds_.begin(), eventIds_.end(), referenceOf(event)) == eventIds_.end())
-        fault(describe(constraint) + " refers to event \"" + referenceOf(event) + "\", which the instance does not define.");
+        fault(describe(constraint) + " refers to event " + quoted(referenceOf(event)) + ", which the instance does not define.");
       ids.insert(referenceOf(event));
     }
     std::vector<std::string> kept;
@@ -334,11 +341,12 @@ class XhsttReader {
   }
 
   void readSpread(const Node& constraint) {
-    const int maximum = perDayMaximum(constraint);
+    int maximum = perDayMaximum(constraint);
     if (maximum < 1) {
       report_.dropped("SpreadEventsConstraint over times other than whole days");
       return;
     }
+    maximum = std::min(maximum, kMostPeriods);  // a day holds no more
     for (const std::string& id : eventsOf(constraint)) {
       EventDemands& demands = events_[id].demands;
       if (maximum == 1) {
@@ -358,6 +366,10 @@ class XhsttReader {
       starts.insert({slot.day, slot.period});
     }
     const int length = childNumber(constraint, "Duration", 0);
+    if (length < 0 || length > periodsPerDay_) {
+      report_.dropped("PreferTimesConstraint for blocks longer than a day");
+      return;
+    }
     report_.counted(length > 0 ? "PreferTimesConstraint → allocation constraint of the blocks of its duration"
                                : "PreferTimesConstraint → allocation constraint");
     for (const std::string& id : eventsOf(constraint)) {
@@ -407,6 +419,11 @@ class XhsttReader {
         it->second = {event.className, event.resource, event.subject, 0, event.demands};
       } else {
         it->second.demands.spread = it->second.demands.spread || event.demands.spread;
+      }
+      if (it->second.duration + event.duration > weekPeriods()) {
+        fault("The events of class " + quoted(event.className) + ", resource " + quoted(event.resource) +
+              " and course " + quoted(event.subject) + " last more than the " + std::to_string(weekPeriods()) +
+              " periods of the week cycle (at <Event Id=" + quoted(id) + ">).");
       }
       it->second.duration += event.duration;
     }
@@ -566,7 +583,7 @@ Result<ImportedSchool> importXhstt(const std::string& text, const XhsttOptions& 
     if (!chosen && (options.instance.empty() || idOf(instance) == options.instance)) chosen = instance;
   }
   if (ids.empty()) return Error{"The archive holds no <Instance>."};
-  if (!chosen) return Error{"The archive has no instance \"" + options.instance + "\"; it holds " + ids + "."};
+  if (!chosen) return Error{"The archive has no instance " + quoted(options.instance) + "; it holds " + text::shownValue(ids, 200) + "."};
   try {
     return XhsttReader(chosen, options).read();
   } catch (const SourceFault& problem) {

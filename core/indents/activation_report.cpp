@@ -2,6 +2,7 @@
 
 #include "core/indents/activation.h"
 #include "core/ports/collecting_prompter.h"
+#include "core/store/list_hold.h"
 #include "core/store/lookups.h"
 
 namespace tavrel::indents {
@@ -42,14 +43,22 @@ std::string ActivationFailure::text() const {
   return className + " / " + resource + " / " + subject + ": " + reason;
 }
 
-ActivationReport activateAndReport(Session& session, const std::vector<int>& serials) {
+ActivationReport activateAndReport(Session& session, const std::vector<int>& serials, Progress* progress) {
   ActivationReport report;
   // The routines speak through the session's prompter; a session of its own over the same data
   // keeps their messages as reasons instead of showing them.
   CollectingPrompter quiet(false);
   Session unattended(session.store(), quiet);
   unattended.setSchool(session.schoolCode());
+  ListHold batch(unattended);
   for (int serial : serials) {
+    if (progress) {
+      progress->step();
+      if (progress->pump()) {
+        report.stopped = true;
+        break;
+      }
+    }
     auto indent = findIndent(unattended, serial);
     if (!indent || isActive(*indent)) continue;
     const std::size_t mark = quiet.mark();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/progress.h"
 #include "core/store/session.h"
 
 namespace tavrel::indents {
@@ -25,12 +26,15 @@ struct ActivationFailure {
 struct ActivationReport {
   std::vector<int> activated;
   std::vector<ActivationFailure> failures;
+  bool stopped = false;  // the progress was stopped before every indent was seen
 };
 
 // Validates and activates the passive indents of the current school given by serial, in that
 // order. No question reaches the person: every question validation would ask is answered No, which
-// is what the silent activation decides too. Indents already active or gone are skipped.
-ActivationReport activateAndReport(store::Session& session, const std::vector<int>& serials);
+// is what the silent activation decides too. Indents already active or gone are skipped. With a
+// progress, each indent is a step, and a stop ends the run after the indent in hand.
+ActivationReport activateAndReport(store::Session& session, const std::vector<int>& serials,
+                                   Progress* progress = nullptr);
 
 // The serials of the current school's passive indents, in serial order.
 std::vector<int> passiveIndents(store::Session& session);

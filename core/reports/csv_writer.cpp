@@ -48,9 +48,35 @@ bool sameCaptions(const std::vector<HeaderLine>& a, const std::vector<HeaderLine
   });
 }
 
+// Whether a spreadsheet would take the cell for a formula: it begins with =, +, -, @, a tab or a
+// carriage return and is not simply a number ("-3", "+2.5").
+bool readAsFormula(std::string_view text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) return false;
+  if (text.front() != '+' && text.front() != '-') return true;
+  std::size_t at = 1;
+  bool digits = false, point = false;
+  for (; at < text.size(); ++at) {
+    if (text[at] >= '0' && text[at] <= '9') {
+      digits = true;
+    } else if (text[at] == '.' && !point) {
+      point = true;
+    } else {
+      return true;
+    }
+  }
+  return !digits;
+}
+
 }  // namespace
 
 std::string csvField(std::string_view text) {
+  // A name such as "=CMD|' /C CALC'!A0" is shown as text behind an apostrophe, the mark
+  // spreadsheets themselves use for text that only looks like a formula.
+  std::string kept;
+  if (readAsFormula(text)) {
+    kept = "'" + std::string(text);
+    text = kept;
+  }
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {

@@ -8,6 +8,7 @@
 #include "core/store/timetable_rows.h"
 #include "core/store/week_frame.h"
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::setup {
 
@@ -66,13 +67,7 @@ void createReportSettings(Store& store, const TSchl& school) {
 
 }  // namespace
 
-std::string upperCase(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x80)
-      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
+std::string upperCase(std::string text) { return text::upperCase(text); }
 
 void setInstitutionName(Store& store, const std::string& name) {
   Transaction tx(store);

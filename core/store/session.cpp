@@ -1,6 +1,11 @@
 #include "core/store/session.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "core/store/list_hold.h"
 
 namespace tavrel::store {
 
@@ -545,9 +550,39 @@ void Session::TCommit(std::size_t element) {
   if (element < tableNumbers.size()) flush(tableNumbers[element]);
 }
 
+namespace {
+
+// The sessions a batch holds, with the flush codes whose lists wait to be re-read (see
+// list_hold.h). Kept here rather than in the session, whose layout every part of the program sees.
+std::map<const Session*, std::pair<int, std::vector<int>>>& heldSessions() {
+  static std::map<const Session*, std::pair<int, std::vector<int>>> held;
+  return held;
+}
+
+}  // namespace
+
+ListHold::ListHold(Session& session) : session_(session) { ++heldSessions()[&session].first; }
+
+ListHold::~ListHold() {
+  auto it = heldSessions().find(&session_);
+  if (it == heldSessions().end() || --it->second.first > 0) return;
+  const std::vector<int> codes = std::move(it->second.second);
+  heldSessions().erase(it);
+  try {
+    for (int code : codes) session_.flush(code);
+  } catch (...) {
+    // The batch failed and is being undone; the next flush re-reads the lists.
+  }
+}
+
 void Session::flush(int code) {
   // Flushing makes the changes durable; the lists then show the records as they now are.
   store_.checkpoint();
+  if (auto held = heldSessions().find(this); held != heldSessions().end() && code != kFlushSchools) {
+    std::vector<int>& codes = held->second.second;
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    return;
+  }
   auto reload = [this](auto& cursor, std::optional<std::int64_t>* saved) {
     if (keepPosition) {
       cursor.refresh();

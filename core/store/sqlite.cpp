@@ -17,7 +17,11 @@ namespace {
 
 }  // namespace
 
-bool isConstraintViolation(const StoreError& error) { return (error.code() & 0xff) == SQLITE_CONSTRAINT; }
+// Only a unique index's refusal is an expected result; a NOT NULL, CHECK or trigger refusal (a
+// table file of another layout) is a failure the command must not pass over in silence.
+bool isConstraintViolation(const StoreError& error) {
+  return error.code() == SQLITE_CONSTRAINT_UNIQUE || error.code() == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
 
 bool isDiskFull(const StoreError& error) {
   return (error.code() & 0xff) == SQLITE_FULL;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/reports/report_catalogue.h"
+#include "render/font_coverage.h"
 #include "render/gui_application.h"
 #include "render/page_painter.h"
 #include "render/report_renderer.h"
@@ -201,6 +202,36 @@ TEST_F(ReportRendering, AnSvgIsDrawnForEveryPage) {
   EXPECT_NE(second.find("HISTORY &amp; &lt;C"), std::string::npos);
   EXPECT_NE(second.find("viewBox=\"0 0 842 595\""), std::string::npos);  // A4 landscape in points
   EXPECT_EQ(svgPageFiles(file, 1), (std::vector<fs::path>{file}));
+}
+
+}  // namespace
+}  // namespace tavrel::render
+
+namespace tavrel::render {
+namespace {
+
+// Names in Chinese, Arabic or Devanagari are drawn in the Noto fonts the dependencies install;
+// a character that no installed font has is named in a warning instead of printing blank unseen.
+TEST(ReportFonts, EveryScriptSchoolsWriteIsDrawnAndAMissingGlyphIsNamed) {
+  ensureGuiApplication();
+  reports::ReportDocument document;
+  document.title = "Names";
+  reports::ReportPage page;
+  page.header.push_back({"张伟 李娜", "", "Page 1"});
+  page.table.columns.push_back({40});
+  page.table.rows.push_back({{reports::cell("محمد")}});
+  page.table.rows.push_back({{reports::cell("अनिल")}});
+  page.table.rows.push_back({{reports::cell("Zoë \xCD\xB8")}});  // U+0378: no character at all
+  document.pages.push_back(page);
+  EXPECT_EQ(undrawableCharacters(document), std::vector<char32_t>{0x378});
+
+  testing::TempFolder folder;
+  const fs::path file = folder.path() / "names.pdf";
+  std::string warning;
+  ASSERT_TRUE(renderReport(document, reports::ReportFormat::Pdf, file, &warning).ok());
+  EXPECT_EQ(warning, "No installed font can draw \xCD\xB8 (U+0378): it is blank in the report.");
+  const std::string text = pdfText(file);
+  EXPECT_NE(text.find("张伟"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -81,6 +81,14 @@ TEST_F(CliImport, BadFilesAreRefusedWithThePlaceOfTheFault) {
       {R"({"format": "tavrel-school", "version": 1, "school": {"name": "X"},
            "indents": [{"class": "7A", "resource": "R", "subject": "S", "periods": 1}]})",
        ": /indents/0/class: there is no class \"7A\" in /classes"},
+      // A number no double holds, and one beyond a 64-bit integer, are refused by their place.
+      {R"({"format": "tavrel-school", "version": 1, "school": {"name": "X", "days": 1e999}})",
+       ": The file is not valid JSON: line 1, column 75: \"1e999\" holds a number too large to read. "},
+      {R"({"format": "tavrel-school", "version": 1, "school": {"name": "X", "days": 9223372036854775808}})",
+       ": /school/days: 9223372036854775808 is not a number of days in the week cycle (1 to 9)"},
+      // Control characters never reach the terminal or the data set.
+      {"{\"format\": \"tavrel-school\", \"version\": 1, \"school\": {\"name\": \"X\\u001b[2J\\u0007\"}}",
+       ": /school/name: holds the control character U+001B (character 2)"},
   };
   for (const Case& c : cases) {
     const fs::path file = files.path() / "bad.json";
@@ -93,6 +101,28 @@ TEST_F(CliImport, BadFilesAreRefusedWithThePlaceOfTheFault) {
   EXPECT_EQ(run({"import", (files.path() / "absent.json").string()}).exitCode, 1);
   ToolRun info = run({"info"});
   EXPECT_NE(info.out.find("Schools: none"), std::string::npos) << info.out;
+}
+
+// Names are kept in upper case by Unicode's rules, so a school or an item is one whatever the case
+// it is typed in, in any script; --school finds a school however its name is typed.
+TEST_F(CliImport, NamesAreOneWhateverTheirCaseInAnyScript) {
+  const fs::path file = files.path() / "zoe.json";
+  write(file, R"({"format": "tavrel-school", "version": 1, "school": {"name": "École Zoë"},
+                  "classes": [{"name": "Zoë"}, {"name": "ZOË"}]})");
+  ToolRun twice = run({"import", file.string()});
+  EXPECT_EQ(twice.exitCode, 1);
+  EXPECT_NE(twice.err.find(": /classes/1/name: \"ZOË\" appears twice"), std::string::npos) << twice.err;
+  write(file, R"({"format": "tavrel-school", "version": 1, "school": {"name": "École Zoë"},
+                  "classes": [{"name": "Zoë"}, {"name": "Straße"}]})");
+  ToolRun imported = run({"import", file.string()});
+  ASSERT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Imported ÉCOLE ZOË: 0 indent(s), 0 active.\n");
+  ToolRun check = run({"check", "--school", "école zoë"});
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+  ToolRun exported = run({"export", "--school", "École Zoë", "-"});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_NE(exported.out.find("\"STRASSE\""), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("\"ZOË\""), std::string::npos) << exported.out;
 }
 
 TEST_F(CliImport, ActivateActivatesThePassiveIndentsAndNamesThoseThatFail) {

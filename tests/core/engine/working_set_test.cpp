@@ -46,7 +46,12 @@ class WorkingSetTest : public ::testing::Test {
   }
 
   // Whatever a test did, what it wrote back keeps every rule.
-  void TearDown() override { EXPECT_TRUE(s.audit().passed()) << ::testing::PrintToString(s.audit().texts()); }
+  void TearDown() override {
+    if (audited) {
+      EXPECT_TRUE(s.audit().passed()) << ::testing::PrintToString(s.audit().texts());
+    }
+  }
+  bool audited = true;
 
   WorkingSet& loaded() {
     EXPECT_TRUE(set.load(s.f.store(), s.f.school(), LoadMode::Fresh, silent));
@@ -224,6 +229,26 @@ TEST_F(WorkingSetTest, AResumeRefusesFilesThatDoNotFitTheSchool) {
   EXPECT_EQ(missing.error(),
             "SCHOOL1: the allocation cannot be resumed because its quick-save file TTBL is missing. Select "
             "Allocate to start afresh.");
+}
+
+// Codes skip 999 and are never reused, so a school's codes run up to the highest issued with gaps
+// that have neither an item nor rows. A gap is no failure; a class that exists without its rows is.
+TEST_F(WorkingSetTest, WriteBackSpeaksOfMissingRowsOnlyForItemsThatExist) {
+  {
+    Transaction tx(s.f.store());
+    TSchl school = *s.f.session().school();
+    school.STOTCLS += 1;  // the code after the last class, as 999 is after a school's 998th
+    s.f.store().table<TSchl>().update(school);
+    s.f.store().table<TTtbl>().removeRange(TTtbl::TIMECLAS, {s.f.school(), "C", c1});
+    tx.commit();
+  }
+  s.f.session().flush(kFlushSchools);
+  loaded();
+  s.f.prompter().expectMessage(MessageKind::Information, "Class " + std::to_string(c1) + " SAVE FAILURE.");
+  WriteBackResult result = UnLodLim(set, s.f.store(), s.f.prompter(), silent);
+  EXPECT_FALSE(result.stopped);
+  EXPECT_TRUE(s.f.prompter().done());
+  audited = false;  // 1A was left without its rows on purpose
 }
 
 TEST_F(WorkingSetTest, TheResumePointHoldsAtNineHundredAndNinetyNineOwners) {

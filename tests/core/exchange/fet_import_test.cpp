@@ -99,6 +99,16 @@ TEST(FetImport, TheReportCountsWhatWasLeftOutByKind) {
   }
 }
 
+// `count` more parts of activity 1 (three parts of Math for 8 with Ann).
+std::string splitParts(int count) {
+  std::string parts;
+  for (int id = 100; id < 100 + count; ++id) {
+    parts += "<Activity><Teacher>Ann</Teacher><Subject>Math</Subject><Students>8</Students><Duration>1</Duration><Id>" +
+             std::to_string(id) + "</Id><Activity_Group_Id>1</Activity_Group_Id><Active>true</Active></Activity>";
+  }
+  return parts;
+}
+
 TEST(FetImport, BadInputIsRefusedNamingTheElement) {
   const std::string small = fixture::text("small.fet");
   struct Case {
@@ -118,6 +128,16 @@ TEST(FetImport, BadInputIsRefusedNamingTheElement) {
        "Activity 1 names students \"9\", which <Students_List> does not hold."},
       {fixture::replaced(small, "<Day>Wed</Day><Hour>11:00</Hour>", "<Day>Sun</Day><Hour>11:00</Hour>"),
        "<ConstraintBreakTimes> names day \"Sun\", which <Days_List> does not hold."},
+      // Numbers no reader should take as they come.
+      {fixture::replaced(small, "<Weight_Percentage>100</Weight_Percentage>", "<Weight_Percentage>1e999</Weight_Percentage>"),
+       "<ConstraintBasicCompulsoryTime>: <Weight_Percentage> holds \"1e999\", which is not a number from 0 to 100."},
+      {fixture::replaced(small, "<Number_of_Days>3</Number_of_Days>", "<Number_of_Days>9223372036854775808</Number_of_Days>"),
+       "<Days_List>: <Number_of_Days> holds \"9223372036854775808\", which is too large a number."},
+      // An activity split into more parts than the week has hours.
+      {fixture::replaced(small, "</Activities_List>", splitParts(10) + "</Activities_List>"),
+       "Activity 1 is split into parts of more than the 12 hours of the week (13 parts)."},
+      {fixture::replaced(small, "<Name>Ann</Name>", "<Name>A\x01nn</Name>"),
+       "The text of <Name> in <Teacher>[1] in <Teachers_List>, line 28 holds the control character U+0001 (character 2)."},
   };
   for (const Case& c : cases) {
     auto imported = importFet(c.text, {"X"});

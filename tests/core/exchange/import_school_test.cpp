@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 
+#include <sqlite3.h>
+
 #include "core/engine/audit.h"
 #include "core/exchange/export_school.h"
 #include "core/store/lookups.h"
@@ -299,6 +301,55 @@ TEST(ImportSchool, AFileThatIsNotJsonIsNamedByLineAndColumn) {
   EXPECT_EQ(read.error().rfind("The file is not valid JSON: parse error at line 3, column", 0), 0u) << read.error();
   EXPECT_EQ(readDocumentFile(folder.path() / "missing.json").error(),
             "Cannot read " + (folder.path() / "missing.json").string() + ".");
+}
+
+// The import steps through every record and asks after each whether to stop (Ctrl+C in the
+// tool); a stop at any point undoes the whole import.
+TEST(ImportSchool, AStopAnywhereLeavesNothingImported) {
+  int steps = 0;
+  {
+    Target t;
+    ASSERT_TRUE(t.import(smallSchool()).ok());
+    steps = t.progress.pumps;
+    EXPECT_GT(steps, 10);
+  }
+  for (int stopAt : {1, steps / 2, steps}) {
+    Target t;
+    t.progress.cancelAtPump = stopAt;
+    const Target::Counts before = t.counts();
+    auto report = t.import(smallSchool());
+    ASSERT_FALSE(report.ok()) << stopAt;
+    EXPECT_EQ(report.error(), "Stopped.");
+    EXPECT_TRUE(t.counts() == before) << stopAt;
+  }
+}
+
+// A school name typed with --school is held to the rules of a name in the file.
+TEST(ImportSchool, ASchoolNameWithAControlCharacterIsRefused) {
+  Target t;
+  const Target::Counts before = t.counts();
+  auto report = t.import(smallSchool(), {std::string("NEW\0SCHOOL", 10)});
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.error(), "the school name: holds the control character U+0000 (character 4)");
+  EXPECT_TRUE(t.counts() == before);
+}
+
+// A table file that will not take a row (here a trigger stands for a file of another layout with
+// a column the program does not fill) makes the import a refusal with nothing left of it.
+TEST(ImportSchool, ARowTheTablesRefuseIsARefusalNeverAGap) {
+  Target t;
+  const Target::Counts before = t.counts();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((t.f.store().mainFolder() / "tvrl_3.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON TSubj BEGIN SELECT RAISE(ABORT, 'no room'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  auto report = t.import(smallSchool());
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.error().rfind("The data set refused a row: ", 0), 0u) << report.error();
+  EXPECT_NE(report.error().find("no room"), std::string::npos) << report.error();
+  EXPECT_TRUE(t.counts() == before);
 }
 
 }  // namespace

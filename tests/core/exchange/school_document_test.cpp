@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/unicode_text.h"
+
 #include "core/exchange/export_school.h"
 #include "tests/support/school_fixture.h"
 
@@ -69,6 +71,49 @@ TEST(SchoolDocument, FaultsAreNamedByTheirPlaceInTheFile) {
     ASSERT_FALSE(read.ok()) << c.text;
     EXPECT_EQ(read.error(), c.error);
   }
+}
+
+// Names and notes are UTF-8 without control characters (a note may break lines), notes have a
+// most, numbers are never wrapped round, and a long value is cut in the message.
+TEST(SchoolDocument, HostileTextsAndNumbersAreRefusedByTheirPlace) {
+  const std::string head = R"({"format": "tavrel-school", "version": 1, "school": {"name": "X")";
+  const std::string longName(10000, 'A');
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {head + R"(}, "classes": [{"name": "7\u0000A"}]})",
+       "/classes/0/name: holds the control character U+0000 (character 2)"},
+      {head + R"(}, "resources": [{"name": "\u001b[31mRED"}]})",
+       "/resources/0/name: holds the control character U+001B (character 1)"},
+      {head + R"(, "remark": "ring\u0007"}})", "/school/remark: holds the control character U+0007 (character 5)"},
+      {head + R"(}, "subjects": [{"name": "ART", "notes": "bell\u0007"}]})",
+       "/subjects/0/notes: holds the control character U+0007 (character 5)"},
+      {head + R"(}, "subjects": [{"name": "ART", "notes": ")" + std::string(4001, 'n') + R"("}]})",
+       "/subjects/0/notes: \"" + std::string(40, 'n') + "\xE2\x80\xA6\" is longer than 4000 characters"},
+      {head + R"(}, "classes": [{"name": ")" + longName + R"("}]})",
+       "/classes/0/name: \"" + std::string(40, 'A') + "\xE2\x80\xA6\" is longer than 25 characters"},
+      {head + R"(, "days": 9223372036854775808}})",
+       "/school/days: 9223372036854775808 is not a number of days in the week cycle (1 to 9)"},
+      {head + R"(, "days": 1e999}})", "The file is not valid JSON: line 1, column 75: \"1e999\" holds a number too large to read"},
+  };
+  for (const Case& c : cases) {
+    auto read = fromJson(c.text);
+    ASSERT_FALSE(read.ok()) << c.text.substr(0, 100);
+    EXPECT_EQ(read.error(), c.error);
+  }
+  // A note may break lines and hold tabs.
+  EXPECT_TRUE(fromJson(head + R"(}, "subjects": [{"name": "ART", "notes": "line\nnext\tcolumn"}]})").ok());
+  // Bytes that are not UTF-8 are refused by the parser; its words are shown safely.
+  auto bytes = fromJson(head + "}, \"classes\": [{\"name\": \"Zo\xEB\"}]}");
+  ASSERT_FALSE(bytes.ok());
+  EXPECT_EQ(bytes.error().rfind("The file is not valid JSON: parse error at line 1", 0), 0u) << bytes.error();
+  EXPECT_FALSE(text::unfitText(bytes.error(), text::TextUse::Name).has_value()) << bytes.error();
+  // A name kept from before names were checked is exported with U+FFFD instead of failing.
+  SchoolDocument old;
+  old.name = "Zo\xEB";
+  EXPECT_NE(toJson(old).find("\"Zo\xEF\xBF\xBD\""), std::string::npos);
 }
 
 }  // namespace

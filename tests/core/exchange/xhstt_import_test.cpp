@@ -133,6 +133,25 @@ TEST(XhsttImport, BadInputIsRefusedNamingTheElement) {
        "<AvoidUnavailableTimesConstraint Id=\"T1Off\"> refers to time \"Sa_1\", which the instance does not define."},
       {fixture::replaced(small, "<Duration>2</Duration>", "<Duration>two</Duration>"), "",
        "<Event Id=\"Maths\">: <Duration> holds \"two\", which is not a whole number."},
+      // Counts no week cycle holds are refused before anything is made of them.
+      {fixture::replaced(small, "<Duration>2</Duration>", "<Duration>999999999</Duration>"), "",
+       "<Event Id=\"Maths\">: <Duration> is 999999999; the week cycle has 12 periods."},
+      {fixture::replaced(small, "<Duration>2</Duration>", "<Duration>99999999999999999999</Duration>"), "",
+       "<Event Id=\"Maths\">: <Duration> holds \"99999999999999999999\", which is too large a number."},
+      // Text that is not UTF-8, or holds a control character, is named where it stands.
+      {fixture::replaced(small, "<Name>Maths</Name>", "<Name>Ma\xE9ths</Name>"), "",
+       "The text of <Name> in <Course Id=\"Maths\">, line 47 holds the byte 0xE9, which is not UTF-8 (character 3)."},
+      {fixture::replaced(small, "<Name>Maths</Name>", "<Name>Ma&#27;ths</Name>"), "",
+       "The text of <Name> in <Course Id=\"Maths\">, line 47 holds the control character U+001B (character 3)."},
+      {fixture::replaced(small, "<Event Id=\"Maths\">", "<Event Id=\"M&#7;\">"), "",
+       "The attribute Id of <Event Id=\"M\xEF\xBF\xBD\">, line 57 holds the control character U+0007 (character 2)."},
+      {fixture::replaced(small, "<Resource Reference=\"C1\"><Role>C1</Role>", "<Resource Refer\xA8nce=\"C1\"><Role>C1</Role>"),
+       "", "The name of an attribute of <Resource>[1] in <Resources> in <Event Id=\"Maths\">, line 58 holds the byte 0xA8, "
+           "which is not UTF-8 (character 6)."},
+      // A long value is cut in the message.
+      {fixture::replaced(small, "<Resource Reference=\"C1\"><Role>C1</Role>",
+                         "<Resource Reference=\"" + std::string(5000, 'C') + "\"><Role>C1</Role>"),
+       "", "refers to resource \"" + std::string(40, 'C') + "\xE2\x80\xA6\", which the instance does not define."},
   };
   for (const Case& c : cases) {
     auto imported = importXhstt(c.text, {"X", c.instance});

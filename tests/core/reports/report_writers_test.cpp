@@ -97,6 +97,26 @@ TEST(CsvWriter, QuotesWhatNeedsItAndKeepsValuesUnderTheirHeadings) {
             "*** End of Report\r\n");
 }
 
+// A cell a spreadsheet would run as a formula is kept as text behind an apostrophe; numbers stay
+// numbers.
+TEST(CsvWriter, NeutralisesCellsASpreadsheetWouldRun) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"=CMD|' /C CALC'!A0", "'=CMD|' /C CALC'!A0"},
+      {"+SUM(1,2)", "\"'+SUM(1,2)\""},
+      {"-2+3+cmd", "'-2+3+cmd"},
+      {"@HYPERLINK(\"x\")", "\"'@HYPERLINK(\"\"x\"\")\""},
+      {"\tTAB", "'\tTAB"},
+      {"\rCR", "\"'\rCR\""},
+      {"=5", "'=5"},
+      {"-", "'-"},
+      {"-3", "-3"},
+      {"+2.5", "+2.5"},
+      {"MATHS - 2", "MATHS - 2"},
+      {"", ""},
+  };
+  for (const auto& [cell, written] : cases) EXPECT_EQ(csvField(cell), written) << cell;
+}
+
 TEST(HtmlWriter, GivesEveryReportPageAPrintablePageAndEscapesEverything) {
   const std::string html = reportHtml(twoPages());
   EXPECT_NE(html.find("<title>Rock &amp; &lt;Roll&gt;</title>"), std::string::npos);
