@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/engine/allocate_select_window.h"
+#include "app/engine/allocation_window.h"
 #include "app/grid/availability_window.h"
 #include "app/ports/progress_dialog.h"
 #include "app/setup/institution_view.h"
@@ -342,6 +344,12 @@ void MainWindow::run(Command command) {
     case Command::ResetInstitution:
       resetInstitution();
       break;
+    case Command::AllocateAll:
+      openAllocateAll();
+      break;
+    case Command::AllocateSelect:
+      openAllocateSelect();
+      break;
     case Command::OpenSchool:
       openSchool();
       break;
@@ -456,6 +464,38 @@ InstitutionView* MainWindow::institutionView() const {
   return institutionView_;
 }
 
+// ---- The allocation windows ------------------------------------------------------------------
+
+void MainWindow::openAllocateAll() {
+  // Opens without the resume check: its own "&Resume" offers the interrupted job.
+  runCommand([this] {
+    if (!allocation_) allocation_ = new AllocationWindow(*application_, helpOpener(), this);
+    runModal(*allocation_);
+    refresh();
+  });
+}
+
+void MainWindow::openAllocateSelect() {
+  runCommand([this] {
+    if (application_->rsumechk()) {
+      application_->session().pendingWindow = 'X';
+      refresh();
+      return;
+    }
+    if (!allocateSelect_) allocateSelect_ = new AllocateSelectWindow(*application_, helpOpener(), this);
+    runModal(*allocateSelect_);
+    refresh();
+  });
+}
+
+AllocationWindow* MainWindow::allocationWindow() const {
+  return allocation_;
+}
+
+AllocateSelectWindow* MainWindow::allocateSelectWindow() const {
+  return allocateSelect_;
+}
+
 // ---- The availability window -----------------------------------------------------------------
 
 void MainWindow::openAvailability(char viewKind) {
@@ -555,6 +595,10 @@ void MainWindow::releaseWorkWindows() {
   institutionView_ = nullptr;
   if (availability_) availability_->deleteLater();
   availability_ = nullptr;
+  if (allocation_) allocation_->deleteLater();
+  allocation_ = nullptr;
+  if (allocateSelect_) allocateSelect_->deleteLater();
+  allocateSelect_ = nullptr;
 }
 
 // ---- Refresh ---------------------------------------------------------------------------------
@@ -595,8 +639,14 @@ void MainWindow::actOnPendingWindow(store::Session& session) {
         if (pending == 'A' || pending == 'T') showAvailabilityWindow();
       });
       break;
+    case 'X':
+      // The resume question was answered Yes: the allocation window opens ready to resume.
+      QTimer::singleShot(0, this, [this] {
+        if (application_->isOpen() && application_->session().pendingWindow == 'X') openAllocateAll();
+      });
+      break;
     default:
-      // The school view, the indent views and the allocation window are not in this version:
+      // The school view and the indent views are not in this version:
       // their requests are dropped, and the commands refreshed as after any closed window.
       session.pendingWindow = 'N';
       break;
@@ -608,6 +658,8 @@ bool MainWindow::isAvailable(Command command) {
     case Command::InstitutionView:
     case Command::ClassAvailability:
     case Command::ResourceAvailability:
+    case Command::AllocateAll:
+    case Command::AllocateSelect:
     case Command::ResetInstitution:
     case Command::OpenSchool:
     case Command::LoadSample:

@@ -36,6 +36,8 @@ class QToolBar;
 
 namespace tavrel::app {
 
+class AllocateSelectWindow;
+class AllocationWindow;
 class AvailabilityWindow;
 class HelpWindow;
 class HintSwitch;
@@ -87,6 +89,8 @@ class MainWindow final : public QMainWindow {
   QLabel* statusPanel() const { return statusPanel_; }
   InstitutionView* institutionView() const;  // none before its first use
   AvailabilityWindow* availabilityWindow() const;  // none before its first use
+  AllocationWindow* allocationWindow() const;      // none before its first use
+  AllocateSelectWindow* allocateSelectWindow() const;  // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -104,6 +108,9 @@ class MainWindow final : public QMainWindow {
   // "&Class Availability / Timetable" ("C") and "&Resource Availability / Timetable" ("T").
   void openAvailability(char viewKind);
   void resetInstitution();
+  // "Allocate &All" (also the request "X" of the resume question) and "Allocate &Select".
+  void openAllocateAll();
+  void openAllocateSelect();
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -170,6 +177,8 @@ class MainWindow final : public QMainWindow {
   QPointer<InstitutionView> institutionView_;
   QPointer<AvailabilityWindow> availability_;
   QPointer<HelpWindow> help_;
+  QPointer<AllocationWindow> allocation_;
+  QPointer<AllocateSelectWindow> allocateSelect_;
 
   bool shownOnce_ = false;
   bool activating_ = false;
