@@ -13,7 +13,14 @@ RunProgress::RunProgress(QLabel* label, QProgressBar* bar) : label_(label), bar_
 
 void RunProgress::startRun() {
   stopRequested_ = false;
+  stopNoticedAfter_ = -1;
   sincePump_.restart();
+}
+
+void RunProgress::requestStop() {
+  if (stopRequested_) return;
+  stopRequested_ = true;
+  sinceStop_.start();
 }
 
 void RunProgress::show(std::string_view text, int maximum) {
@@ -40,6 +47,7 @@ bool RunProgress::pump() {
     QCoreApplication::processEvents();
     sincePump_.restart();
   }
+  if (stopRequested_ && stopNoticedAfter_ < 0) stopNoticedAfter_ = sinceStop_.elapsed();
   return stopRequested_;
 }
 

@@ -28,8 +28,11 @@ class RunProgress final : public Progress {
   RunProgress(QLabel* label, QProgressBar* bar);
 
   // Stop: the engine sees it at its next pump and ends after the unit of work in hand.
-  void requestStop() { stopRequested_ = true; }
+  void requestStop();
   bool stopRequested() const { return stopRequested_; }
+  // Milliseconds from the Stop request to the engine's first hand-over that reported it (-1 until
+  // then): how long the unit of work in hand and the pump interval kept the run going.
+  qint64 stopNoticedAfterMs() const { return stopNoticedAfter_; }
   void startRun();  // clears a Stop of the previous run
 
   void show(std::string_view text, int maximum) override;
@@ -42,6 +45,8 @@ class RunProgress final : public Progress {
   QPointer<QLabel> label_;
   QPointer<QProgressBar> bar_;
   QElapsedTimer sincePump_;
+  QElapsedTimer sinceStop_;
+  qint64 stopNoticedAfter_ = -1;
   bool stopRequested_ = false;
 };
 

@@ -16,7 +16,6 @@
 #include "core/ports/clock.h"
 #include "tests/app/support/answering_prompter.h"
 #include "tests/support/generated_school.h"
-#include "tests/support/recording_progress.h"
 
 namespace tavrel::app {
 
@@ -30,11 +29,18 @@ constexpr const char* kResumeQuestion =
 class AllocationResumeFlowTest : public QObject {
   Q_OBJECT
 
-  // Stops a run of the current school early and closes its window, as a restart leaves it.
+  // Stops a run of the current school in its batch and closes its window, as a restart leaves it.
   static void leaveAStoppedRun(store::Session& session) {
+    struct StopInTheBatch final : Progress {
+      void show(std::string_view text, int) override { batch = text.rfind("Allocating ", 0) == 0; }
+      void step(int) override {}
+      void text(std::string_view) override {}
+      bool pump() override { return batch && ++pumps >= 40; }
+      void hide() override {}
+      bool batch = false;
+      int pumps = 0;
+    } progress;
     testing::AnsweringPrompter quiet;
-    testing::RecordingProgress progress;
-    progress.cancelAtPump = 40;
     SystemClock clock;
     engine::AllocationRun run(session, engine::EnginePorts{quiet, progress, clock}, {.seed = 1});
     QCOMPARE(run.allocate().end, engine::RunEnd::Stopped);

@@ -89,7 +89,7 @@ const StopCase kStopCases[] = {
      [](AllocationWindow& w) { return text(w, "LblMain").startsWith(QStringLiteral("Allocating ")) && processed(w) >= 400; },
      {'B'}},
     {"WriteBack",
-     [](AllocationWindow& w) { return text(w, "LblMain").contains(QStringLiteral("Class timetable blocks saved")); },
+     [](AllocationWindow& w) { return text(w, "LblMain").contains(QStringLiteral(" timetable blocks saved")); },
      {'C', 'T'}},
 };
 
@@ -198,8 +198,12 @@ class AllocationWindowTest : public QObject {
       }
       return false;
     });
+    QElapsedTimer run;
+    run.start();
     click(*window, "BAlloc");
     QCOMPARE(window->lastOutcome().end, engine::RunEnd::Completed);
+    qInfo("Generated school: %d periods in %lld ms; longest time without repainting %lld ms", generated.periods,
+          run.elapsed(), watch.longestGapMs());
     const QString total = QString::number(generated.periods);
     auto sawMatching = [&seen](const char* label, const QString& pattern) {
       const QRegularExpression expression(QLatin1Char('^') + pattern + QLatin1Char('$'));
@@ -250,13 +254,14 @@ class AllocationWindowTest : public QObject {
     QVERIFY(program->ready());
     const testing::GeneratedSchool generated = testing::addGeneratedSchool(*program);
     auto window = openWindow(*program);
-    qint64 stopMs = -1, longestGap = 0;
+    qint64 stopMs = -1, longestGap = 0, noticedMs = -1;
     {
       StopClicker clicker(*window, when.when);
       click(*window, "BAlloc");
       QVERIFY(clicker.clicked());
       stopMs = clicker.msSinceClick();
       longestGap = clicker.longestGapMs();
+      noticedMs = window->progress().stopNoticedAfterMs();
     }
     QCOMPARE(window->lastOutcome().end, engine::RunEnd::Stopped);
     const store::TSchl saved = program->school();
@@ -266,8 +271,10 @@ class AllocationWindowTest : public QObject {
     QVERIFY(child<QPushButton>(*window, "BAlloc")->isEnabled());
     QVERIFY(child<QPushButton>(*window, "BStop")->isHidden());
     QVERIFY(program->prompter.boxes.empty());
-    qInfo("%s: stop took effect %lld ms after the click; longest time without repainting %lld ms", when.name, stopMs,
-          longestGap);
+    qInfo("%s: the run noticed Stop %lld ms after the click and had quick-saved and ended %lld ms after it; "
+          "longest time without repainting %lld ms",
+          when.name, noticedMs, stopMs, longestGap);
+    QVERIFY(noticedMs >= 0);
 
     if (restart) {
       window->reject();
