@@ -34,7 +34,6 @@ AllocationAssistanceWindow::AllocationAssistanceWindow(shell::Application& appli
           [this] { assistance_ = engine::assistanceFor(application_.session(), serial_, diagnosis_); });
 
   auto* lines = new QGridLayout;
-  lines->addWidget(heading("Upper limit", this), 0, 0);
   lines->addWidget(heading("Change to", this), 0, 1);
   lines->addWidget(heading("Click to select", this), 0, 2);
   int row = 1;

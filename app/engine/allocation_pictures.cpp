@@ -49,6 +49,11 @@ void runAndPicture(AllocationWindow& window, const QString& code, const QString&
   auto saved = std::make_shared<bool>(false);
   QObject::connect(watch, &QTimer::timeout, &window, [&window, watch, code, file, saved] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      // A question before the run (the sample applies the continuity limit) is answered Yes.
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+        yes->click();
+        return;
+      }
       if (code == QStringLiteral("TF17E")) *saved = box->grab().save(file, "PNG");
       box->accept();
       return;

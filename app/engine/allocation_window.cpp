@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kNote = "Allocation job may be stopped any time and resumed later";
 constexpr const char* kPleaseWait = "Please wait. Allocation will stop in a while.";
+constexpr int kRunHeight = 640;
 
 QCheckBox* addSwitch(QLayout* layout, const char* caption, const char* name) {
   auto* box = new QCheckBox(QString::fromLatin1(caption));
@@ -92,7 +94,7 @@ AllocationWindow::AllocationWindow(shell::Application& application, ShowHelp sho
   timer_->setInterval(1000);
   connect(timer_, &QTimer::timeout, this, [this] { showElapsed(); });
   addHelpKey(*this, "F17", showHelp_);
-  resize(820, 640);
+  resize(820, kRunHeight);
 }
 
 AllocationWindow::~AllocationWindow() = default;
@@ -203,6 +205,9 @@ void AllocationWindow::prepareToShow() {
   }
   runPanel_->setVisible(false);
   elapsed_.invalidate();
+  // Idle, the window is as tall as its switches; a run makes room for its bars and charts.
+  layout()->activate();
+  resize(width(), minimumSizeHint().height());
   showSwitches();
   enableIdleCommands();
   // Opened to resume an interrupted job: Resume is the button at hand.
@@ -301,6 +306,7 @@ void AllocationWindow::enterRun() {
   charts_->clear();
   charts_->setVisible(true);
   resultPanel_->setVisible(false);
+  if (height() < kRunHeight) resize(width(), kRunHeight);
   for (QLabel* label : {mainLabel_, allocatedLabel_, failedLabel_, processedLabel_, categoryLabel_}) label->clear();
   for (QProgressBar* bar : {mainBar_, failedBar_, processedBar_}) bar->setValue(0);
   runPanel_->setVisible(true);
@@ -312,7 +318,8 @@ void AllocationWindow::enterRun() {
 }
 
 void AllocationWindow::leaveRun() {
-  if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();  // set by Stop
+  if (busy_) QApplication::restoreOverrideCursor();  // set by Stop
+  busy_ = false;
   running_ = false;
   showElapsed();
   // The run's labels and bars go; the elapsed time and the charts stay to be read.
@@ -367,7 +374,8 @@ void AllocationWindow::stop() {
   stop_->setVisible(false);
   note_->setVisible(false);
   if (run_ && run_->rearranging()) wait_->setVisible(true);
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_ = true;
 }
 
 void AllocationWindow::showElapsed() {

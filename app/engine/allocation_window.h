@@ -95,6 +95,7 @@ class AllocationWindow final : public QDialog, private engine::RunListener {
   std::chrono::steady_clock::duration rearrangeLimit_ = std::chrono::minutes(3);
   QElapsedTimer elapsed_;
   bool running_ = false;
+  bool busy_ = false;  // the busy pointer of a Stop is up
 
   QGroupBox* options_ = nullptr;
   QCheckBox* subjectPerDay_ = nullptr;
