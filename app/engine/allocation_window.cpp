@@ -262,6 +262,9 @@ void AllocationWindow::enableIdleCommands() {
   options_->setEnabled(true);
   allocate_->setEnabled(true);
   resume_->setEnabled(run_ && run_->resumeEnabled());
+  // A stopped job waiting: Resume is the button Enter presses.
+  resume_->setDefault(resume_->isEnabled());
+  allocate_->setDefault(!resume_->isEnabled());
   stop_->setVisible(false);
   statistics_->setEnabled(false);  // "School Statistics" is not part of this version
   close_->setEnabled(true);

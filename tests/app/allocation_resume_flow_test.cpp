@@ -97,7 +97,7 @@ class AllocationResumeFlowTest : public QObject {
       if (auto* allocation = qobject_cast<AllocationWindow*>(front)) {
         if (allocation->running()) return;
         auto* resume = allocation->findChild<QPushButton*>(QStringLiteral("BRsume"));
-        resumeAtHand = resume->isEnabled() && resume->hasFocus();
+        resumeAtHand = resume->isEnabled() && resume->isDefault();
         allocation->setSeed(1);
         resume->click();
         return;
