@@ -16,6 +16,8 @@
 #include <exception>
 
 #include "app/engine/defaults_window.h"
+#include "app/engine/allocate_select_window.h"
+#include "app/engine/allocation_window.h"
 #include "app/grid/availability_window.h"
 #include "app/ports/progress_dialog.h"
 #include "app/setup/institution_view.h"
@@ -361,6 +363,12 @@ void MainWindow::run(Command command) {
     case Command::ResetInstitution:
       resetInstitution();
       break;
+    case Command::AllocateAll:
+      openAllocateAll();
+      break;
+    case Command::AllocateSelect:
+      openAllocateSelect();
+      break;
     case Command::OpenSchool:
       openSchool();
       break;
@@ -535,8 +543,40 @@ void MainWindow::openDefaults() {
   });
 }
 
+// ---- The allocation windows ------------------------------------------------------------------
+
+void MainWindow::openAllocateAll() {
+  // Opens without the resume check: its own "&Resume" offers the interrupted job.
+  runCommand([this] {
+    if (!allocation_) allocation_ = new AllocationWindow(*application_, helpOpener(), this);
+    runModal(*allocation_);
+    refresh();
+  });
+}
+
 SchoolView* MainWindow::schoolView() const {
   return schoolView_;
+}
+
+void MainWindow::openAllocateSelect() {
+  runCommand([this] {
+    if (application_->rsumechk()) {
+      application_->session().pendingWindow = 'X';
+      refresh();
+      return;
+    }
+    if (!allocateSelect_) allocateSelect_ = new AllocateSelectWindow(*application_, helpOpener(), this);
+    runModal(*allocateSelect_);
+    refresh();
+  });
+}
+
+AllocationWindow* MainWindow::allocationWindow() const {
+  return allocation_;
+}
+
+AllocateSelectWindow* MainWindow::allocateSelectWindow() const {
+  return allocateSelect_;
 }
 
 // ---- The availability window -----------------------------------------------------------------
@@ -642,6 +682,10 @@ void MainWindow::releaseWorkWindows() {
   schoolView_ = nullptr;
   if (defaults_) defaults_->deleteLater();
   defaults_ = nullptr;
+  if (allocation_) allocation_->deleteLater();
+  allocation_ = nullptr;
+  if (allocateSelect_) allocateSelect_->deleteLater();
+  allocateSelect_ = nullptr;
 }
 
 // ---- Refresh ---------------------------------------------------------------------------------
@@ -705,9 +749,14 @@ void MainWindow::actOnPendingWindow(store::Session& session) {
       }
       break;
     }
+    case 'X':
+      // The resume question was answered Yes: the allocation window opens ready to resume.
+      QTimer::singleShot(0, this, [this] {
+        if (application_->isOpen() && application_->session().pendingWindow == 'X') openAllocateAll();
+      });
+      break;
     default:
-      // The allocation window is not in this version: its request is dropped, and the commands
-      // refreshed as after any closed window.
+      // Any other request is dropped, and the commands refreshed as after any closed window.
       session.pendingWindow = 'N';
       break;
   }
@@ -723,6 +772,8 @@ bool MainWindow::isAvailable(Command command) {
     case Command::Defaults:
     case Command::ClassAvailability:
     case Command::ResourceAvailability:
+    case Command::AllocateAll:
+    case Command::AllocateSelect:
     case Command::ResetInstitution:
     case Command::OpenSchool:
     case Command::LoadSample:

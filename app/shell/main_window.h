@@ -36,6 +36,8 @@ class QToolBar;
 
 namespace tavrel::app {
 
+class AllocateSelectWindow;
+class AllocationWindow;
 class AvailabilityWindow;
 class DefaultsWindow;
 class HelpWindow;
@@ -94,6 +96,8 @@ class MainWindow final : public QMainWindow {
   InstitutionView* institutionView() const;  // none before its first use
   AvailabilityWindow* availabilityWindow() const;  // none before its first use
   SchoolView* schoolView() const;                  // none before its first use
+  AllocationWindow* allocationWindow() const;      // none before its first use
+  AllocateSelectWindow* allocateSelectWindow() const;  // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -114,6 +118,9 @@ class MainWindow final : public QMainWindow {
   // "Sc&hool View"; `create` is the kind of item made over it at once ('C', 'T', 'S'; 'N' none).
   void openSchoolView(char create = 'N');
   void openDefaults();  // "&Defaults"
+  // "Allocate &All" (also the request "X" of the resume question) and "Allocate &Select".
+  void openAllocateAll();
+  void openAllocateSelect();
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -184,6 +191,8 @@ class MainWindow final : public QMainWindow {
   QPointer<SchoolView> schoolView_;
   QPointer<DefaultsWindow> defaults_;
   QPointer<HelpWindow> help_;
+  QPointer<AllocationWindow> allocation_;
+  QPointer<AllocateSelectWindow> allocateSelect_;
 
   bool shownOnce_ = false;
   bool activating_ = false;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "app/engine/allocation_pictures.h"
 #include "app/grid/availability_window.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
@@ -86,6 +87,7 @@ void finish(QWidget* shown, bool saved) {
 
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file) {
   if (isSetupWindowPicture(code)) return saveSetupWindowPicture(mainWindow, code, file);
+  if (isAllocationPicture(code)) return saveAllocationPicture(mainWindow, code, file);
   const QString windowCode = code == QStringLiteral("PMGrd")   ? QStringLiteral("TF13")
                              : isAvailabilityPicture(code) ? QStringLiteral("TF5")
                                                            : code;

@@ -32,4 +32,19 @@ void saveAllocationOptions(Session& session, const AllocationOptions& options) {
   session.flush(kFlushInstitution);
 }
 
+bool autoQuickSave(Session& session) {
+  return session.store().institution().IASAVE;
+}
+
+void saveAutoQuickSave(Session& session, bool on) {
+  Store& store = session.store();
+  TInst institution = store.institution();
+  if (institution.IASAVE == on) return;
+  institution.IASAVE = on;
+  Transaction tx(store);
+  store.saveInstitution(institution);
+  tx.commit();
+  session.flush(kFlushInstitution);
+}
+
 }  // namespace tavrel::engine

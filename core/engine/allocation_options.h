@@ -24,4 +24,9 @@ AllocationOptions allocationOptions(store::Session& session);
 // only when one changed) and the cluster permission is kept in the session.
 void saveAllocationOptions(store::Session& session, const AllocationOptions& options);
 
+// "Auto QuickSave at 20% intervals while allocating" (`IASAVE`), which only the allocation window
+// shows: read as it stands, and posted with the switches when a run starts.
+bool autoQuickSave(store::Session& session);
+void saveAutoQuickSave(store::Session& session, bool on);
+
 }  // namespace tavrel::engine
