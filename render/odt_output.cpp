@@ -208,7 +208,7 @@ Status addPageStyle(const reports::ReportDocument& document, const std::filesyst
 
 Status writeOdt(const reports::ReportDocument& document, const std::filesystem::path& file) {
   QTextDocument text;
-  QFont font("DejaVu Sans");
+  QFont font(document.font.empty() ? QStringLiteral("DejaVu Sans") : QString::fromStdString(document.font));
   font.setPointSizeF(kBodyPointSize);
   text.setDefaultFont(font);
   text.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(document.title));

@@ -37,10 +37,11 @@ std::vector<std::filesystem::path> svgPageFiles(const std::filesystem::path& fil
   return files;
 }
 
-Status renderReport(const reports::ReportDocument& document, ReportFormat format, const std::filesystem::path& file) {
+Status renderReport(const reports::ReportDocument& document, ReportFormat format, const std::filesystem::path& file,
+                    Progress* progress) {
   ensureGuiApplication();
   switch (format) {
-    case ReportFormat::Pdf: return writePdf(document, file);
+    case ReportFormat::Pdf: return writePdf(document, file, progress);
     case ReportFormat::Svg: return writeSvg(document, file);
     case ReportFormat::Odt: return writeOdt(document, file);
     default: break;

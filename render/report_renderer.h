@@ -6,15 +6,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/ports/progress.h"
 #include "core/reports/report_document.h"
 #include "core/reports/report_formats.h"
 #include "core/util/result.h"
 
 namespace tavrel::render {
 
-// PDF and ODT: one file. SVG: one file per page (see `svgPageFiles`).
+// PDF and ODT: one file. SVG: one file per page (see `svgPageFiles`). A PDF counts its pages on
+// the progress given; stopped there, it leaves no file and says so.
 Status renderReport(const reports::ReportDocument& document, reports::ReportFormat format,
-                    const std::filesystem::path& file);
+                    const std::filesystem::path& file, Progress* progress = nullptr);
 
 // The SVG files of a document of `pages` pages written to `file`: the file itself for one page,
 // otherwise "name-1.svg", "name-2.svg", ... beside it.

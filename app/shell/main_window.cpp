@@ -17,6 +17,7 @@
 
 #include "app/grid/availability_window.h"
 #include "app/ports/progress_dialog.h"
+#include "app/reports/report_setup_window.h"
 #include "app/setup/institution_view.h"
 #include "app/shell/about_box.h"
 #include "app/shell/busy_cursor.h"
@@ -342,6 +343,9 @@ void MainWindow::run(Command command) {
     case Command::ResetInstitution:
       resetInstitution();
       break;
+    case Command::Reports:
+      openReports();
+      break;
     case Command::OpenSchool:
       openSchool();
       break;
@@ -515,6 +519,24 @@ void MainWindow::showSchoolAvailability() {
   runOverFront(makeAvailabilityWindow());
 }
 
+// ---- Reports ---------------------------------------------------------------------------------
+
+void MainWindow::openReports() {
+  runCommand([this] {
+    // A report sets the view kind of its own; the main window's stays what it was.
+    store::Session& session = application_->session();
+    const char viewKind = session.viewKind;
+    if (!reports_) reports_ = new ReportSetupWindow(*application_, helpOpener(), this);
+    runModal(*reports_);
+    if (application_->isOpen()) application_->session().viewKind = viewKind;
+    refresh();
+  });
+}
+
+ReportSetupWindow* MainWindow::reportSetupWindow() const {
+  return reports_;
+}
+
 AvailabilityWindow* MainWindow::availabilityWindow() const {
   return availability_;
 }
@@ -555,6 +577,8 @@ void MainWindow::releaseWorkWindows() {
   institutionView_ = nullptr;
   if (availability_) availability_->deleteLater();
   availability_ = nullptr;
+  if (reports_) reports_->deleteLater();
+  reports_ = nullptr;
 }
 
 // ---- Refresh ---------------------------------------------------------------------------------
@@ -609,6 +633,7 @@ bool MainWindow::isAvailable(Command command) {
     case Command::ClassAvailability:
     case Command::ResourceAvailability:
     case Command::ResetInstitution:
+    case Command::Reports:
     case Command::OpenSchool:
     case Command::LoadSample:
     case Command::LoadLive:

@@ -40,6 +40,7 @@ class AvailabilityWindow;
 class HelpWindow;
 class HintSwitch;
 class InstitutionView;
+class ReportSetupWindow;
 class UserGuidePane;
 
 class MainWindow final : public QMainWindow {
@@ -87,6 +88,7 @@ class MainWindow final : public QMainWindow {
   QLabel* statusPanel() const { return statusPanel_; }
   InstitutionView* institutionView() const;  // none before its first use
   AvailabilityWindow* availabilityWindow() const;  // none before its first use
+  ReportSetupWindow* reportSetupWindow() const;    // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -104,6 +106,7 @@ class MainWindow final : public QMainWindow {
   // "&Class Availability / Timetable" ("C") and "&Resource Availability / Timetable" ("T").
   void openAvailability(char viewKind);
   void resetInstitution();
+  void openReports();
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -169,6 +172,7 @@ class MainWindow final : public QMainWindow {
   // Work windows are made on first use and kept until the data are released for file work.
   QPointer<InstitutionView> institutionView_;
   QPointer<AvailabilityWindow> availability_;
+  QPointer<ReportSetupWindow> reports_;
   QPointer<HelpWindow> help_;
 
   bool shownOnce_ = false;

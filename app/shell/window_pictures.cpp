@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/grid/availability_window.h"
+#include "app/reports/report_pictures.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
 #include "app/setup/week_setup_dialog.h"
@@ -84,10 +85,12 @@ void finish(QWidget* shown, bool saved) {
 }  // namespace
 
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file) {
-  const QString windowCode = code == QStringLiteral("PMGrd")   ? QStringLiteral("TF13")
+  const QString reportWindow = reportPictureWindow(code);
+  const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
+                             : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")
                              : isAvailabilityPicture(code) ? QStringLiteral("TF5")
                                                            : code;
-  if (windowCode != QStringLiteral("TF13") && windowCode != QStringLiteral("TF14") &&
+  if (reportWindow.isEmpty() && windowCode != QStringLiteral("TF13") && windowCode != QStringLiteral("TF14") &&
       windowCode != QStringLiteral("TFHLP") && windowCode != QStringLiteral("TF5")) {
     return false;
   }
@@ -129,7 +132,9 @@ bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QStrin
   watch->start(50);
 
   QTimer::singleShot(0, &mainWindow, [&mainWindow, windowCode, code] {
-    if (windowCode == QStringLiteral("TF5")) {
+    if (!reportPictureWindow(code).isEmpty()) {
+      openReportPicture(mainWindow, code);
+    } else if (windowCode == QStringLiteral("TF5")) {
       // Asked for the way a work window asks: the item of the view kind is current.
       store::Session& session = mainWindow.application().session();
       chooseSchoolWithClasses(session, code == QStringLiteral("TF5P"));
