@@ -158,16 +158,20 @@ class ReportWindowsTest : public QObject {
     QCOMPARE(listed(select.list()), (QStringList{"7A", "7B"}));
     QVERIFY(control<QGroupBox>(&select, "RGBasis")->isEnabled());
     QCOMPARE(select.chosenCodes(), std::vector<int>{R::k7B});
-    control<QRadioButton>(&select, "RBAvailable")->click();
-    QCOMPARE(listed(select.list()), (QStringList{"7A", "EIGHTH GRADE HONOURS"}));
+    control<QRadioButton>(&select, "RBNoActiveIndent")->click();
+    QCOMPARE(listed(select.list()), (QStringList{"SCIENCE GROUP"}));
+    QVERIFY(!control<QGroupBox>(&select, "RGBasis")->isEnabled());
     QVERIFY(select.chosenCodes().empty());
+    control<QRadioButton>(&select, "RBIncomplete")->click();
+    control<QRadioButton>(&select, "RBAvailable")->click();
+    QCOMPARE(listed(select.list()), (QStringList{"7A", "7B", "EIGHTH GRADE HONOURS"}));
     QCOMPARE(select.listChoice().status, StatusChoice::Incomplete);
     QCOMPARE(select.listChoice().basisCaption, store::basisCaption(BasisChoice::Available));
 
     // "Select All" ticks every listed item and follows the ticks made one by one.
     select.selectAllBox()->click();
-    QCOMPARE(select.chosenCodes(), (std::vector<int>{R::k7A, R::kHonours}));
-    QCOMPARE(select.chosenNames(), (std::vector<std::string>{"7A", "EIGHTH GRADE HONOURS"}));
+    QCOMPARE(select.chosenCodes(), (std::vector<int>{R::k7A, R::k7B, R::kHonours}));
+    QCOMPARE(select.chosenNames(), (std::vector<std::string>{"7A", "7B", "EIGHTH GRADE HONOURS"}));
     tick(select.list(), QStringLiteral("7A"), false);
     QVERIFY(!select.selectAllBox()->isChecked());
     tick(select.list(), QStringLiteral("7A"));

@@ -110,7 +110,7 @@ TEST_F(ReportWindowsTest, TheSelectionListShowsTheItemsItsFilterAccepts) {
                                                   {"SCIENCE GROUP", R::kScienceGroup}}));
   EXPECT_EQ(names('C', StatusChoice::Incomplete), (Shown{{"7A", R::k7A}, {"7B", R::k7B}}));
   EXPECT_EQ(names('C', StatusChoice::Incomplete, BasisChoice::Available),
-            (Shown{{"7A", R::k7A}, {"EIGHTH GRADE HONOURS", R::kHonours}}));
+            (Shown{{"7A", R::k7A}, {"7B", R::k7B}, {"EIGHTH GRADE HONOURS", R::kHonours}}));
   EXPECT_EQ(names('C', StatusChoice::NoActiveIndent), (Shown{{"SCIENCE GROUP", R::kScienceGroup}}));
   EXPECT_EQ(names('T', StatusChoice::Incomplete), (Shown{{"MS OSEI", R::kOsei}}));
   // Subjects the school does not use are never offered, whatever the filter.
