@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,6 +422,32 @@ class ReportWindowsTest : public QObject {
     // A folder that does not exist is a failure with its message, not a silent nothing.
     QVERIFY(!preview.exportTo(file("missing/list.csv"), reports::ReportFormat::Csv));
     QCOMPARE(data_->prompter.boxes.size(), std::size_t{1});
+  }
+
+  void aLongExportShowsItsProgressAndCancelLeavesNoFile() {
+    reports::ReportOptions options;
+    options.isoDate = "2025-03-07";
+    reports::PrintSettings settings;
+    QVERIFY(reports::previewSelection(session(), 1, {"7A"}));
+    auto document = buildReportDocument(data_->application(), 1, options, settings);
+    QVERIFY(document);
+    const reports::ReportPage page = document->pages.front();
+    document->pages.assign(kLongReportPages * 2, page);
+    ReportPreview preview(data_->application(), *document, settings);
+
+    QString shownText;
+    whenShown(QStringLiteral("Progress"), [&](QWidget* shown) {
+      shownText = control<QLabel>(shown, "STxt")->text();
+      control<QPushButton>(shown, "BCancel")->click();
+    });
+    QVERIFY(!preview.exportTo(file("long.pdf"), reports::ReportFormat::Pdf));
+    QCOMPARE(shownText, QStringLiteral("Exporting Class List..."));
+    QVERIFY(!QFile::exists(file("long.pdf")));
+    QVERIFY(data_->prompter.boxes.empty());  // the person stopped it: nothing to tell
+
+    QVERIFY(preview.exportTo(file("long.pdf"), reports::ReportFormat::Pdf));
+    QCOMPARE(QString::fromStdString(pdfText(file("long.pdf"))).count(QStringLiteral("*** End of Report")),
+             int(kLongReportPages * 2));
   }
 
   void printSettingsFillThePaperAndApplyToThePreview() {
