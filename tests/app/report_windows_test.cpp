@@ -44,8 +44,9 @@ using store::StatusChoice;
 
 namespace {
 
-std::string pdfText(const QString& file) {
-  const std::string command = "pdftotext -layout '" + file.toStdString() + "' -";
+// What a command of poppler's tools prints about a file.
+std::string toolOutput(const char* tool, const QString& file, const char* after = "") {
+  const std::string command = std::string(tool) + " '" + file.toStdString() + "'" + after;
   std::string text;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -55,6 +56,8 @@ std::string pdfText(const QString& file) {
   }
   return text;
 }
+
+std::string pdfText(const QString& file) { return toolOutput("pdftotext -layout", file, " -"); }
 
 std::string fileText(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -474,6 +477,9 @@ class ReportWindowsTest : public QObject {
       dialog->papers()->setCurrentText(QStringLiteral("Letter"));
       dialog->copies()->setValue(2);
       control<QRadioButton>(dialog, "RBLandscape")->click();
+      const auto serif = dialog->fonts()->findItems(QStringLiteral("DejaVu Serif"), Qt::MatchExactly);
+      QVERIFY(!serif.isEmpty());  // installed with the program's dependencies
+      dialog->fonts()->setCurrentItem(serif.front());
       dialog->applyButton()->click();
     });
     preview.editPrintSettings();
@@ -484,6 +490,11 @@ class ReportWindowsTest : public QObject {
     QCOMPARE(preview.printer()->pageLayout().pageSize().id(), QPageSize::Letter);
     QCOMPARE(preview.printer()->pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(preview.printer()->copyCount(), 2);
+    // The exported file is drawn in the font chosen, as the preview is.
+    QCOMPARE(preview.document().font, std::string("DejaVu Serif"));
+    QVERIFY(preview.exportTo(file("serif.pdf"), reports::ReportFormat::Pdf));
+    const std::string fonts = toolOutput("pdffonts", file("serif.pdf"));
+    QVERIFY2(fonts.find("DejaVuSerif") != std::string::npos, fonts.c_str());
   }
 
   // ---- The main window -------------------------------------------------------------------------
