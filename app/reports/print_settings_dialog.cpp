@@ -19,7 +19,9 @@ using reports::Orientation;
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 constexpr int kMostCopies = 999;
 

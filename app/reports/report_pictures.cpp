@@ -69,7 +69,8 @@ void openReportPicture(MainWindow& mainWindow, const QString& code) {
     } else if (auto* printSetup = qobject_cast<TimetablePrintSetup*>(front)) {
       if (depth >= 3) QTimer::singleShot(0, printSetup, [printSetup] { printSetup->preview(); });
     } else if (auto* preview = qobject_cast<ReportPreview*>(front)) {
-      if (code == QStringLiteral("TF28")) QTimer::singleShot(0, preview, [preview] { preview->editPrintSettings(); });
+      if (code == QStringLiteral("TF28"))
+        QTimer::singleShot(0, preview, [preview] { preview->editPrintSettings(); });
       walk->stop();
     }
   });

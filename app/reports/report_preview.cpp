@@ -24,7 +24,9 @@ using reports::ReportFormat;
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 struct ExportFilter {
   ReportFormat format;
@@ -32,9 +34,12 @@ struct ExportFilter {
 };
 
 constexpr ExportFilter kExportFilters[] = {
-    {ReportFormat::Pdf, "PDF document (*.pdf)"},   {ReportFormat::Html, "HTML page (*.html)"},
-    {ReportFormat::Csv, "Comma-separated values (*.csv)"}, {ReportFormat::Text, "Plain text (*.txt)"},
-    {ReportFormat::Xlsx, "Excel workbook (*.xlsx)"}, {ReportFormat::Odt, "OpenDocument text (*.odt)"},
+    {ReportFormat::Pdf, "PDF document (*.pdf)"},
+    {ReportFormat::Html, "HTML page (*.html)"},
+    {ReportFormat::Csv, "Comma-separated values (*.csv)"},
+    {ReportFormat::Text, "Plain text (*.txt)"},
+    {ReportFormat::Xlsx, "Excel workbook (*.xlsx)"},
+    {ReportFormat::Odt, "OpenDocument text (*.odt)"},
     {ReportFormat::Svg, "SVG drawing, one file per page (*.svg)"},
 };
 
@@ -71,7 +76,10 @@ std::optional<reports::ReportDocument> buildReportDocument(shell::Application& a
 
 ReportPreview::ReportPreview(shell::Application& application, reports::ReportDocument document,
                              reports::PrintSettings& settings, QWidget* parent)
-    : QPrintPreviewDialog(parent), application_(application), document_(std::move(document)), settings_(settings) {
+    : QPrintPreviewDialog(parent),
+      application_(application),
+      document_(std::move(document)),
+      settings_(settings) {
   setObjectName(QStringLiteral("Preview"));
   setWindowTitle(QStringLiteral("Preview - ") + fromUtf8(document_.title));
   connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { print(*printer); });
@@ -126,8 +134,9 @@ bool ReportPreview::exportTo(const QString& file, ReportFormat format) {
       written = status.ok();
       return;
     }
-    auto progress = format == ReportFormat::Pdf ? progressFor(document_, "Exporting " + document_.title + "...", this)
-                                                : nullptr;
+    auto progress = format == ReportFormat::Pdf
+                        ? progressFor(document_, "Exporting " + document_.title + "...", this)
+                        : nullptr;
     const Status status = render::renderReport(document_, format, path, progress.get());
     const bool stopped = progress && progress->window().cancelRequested();
     if (!status && !stopped) application_.ports().prompter.error(status.error());
@@ -140,15 +149,17 @@ void ReportPreview::exportAsked() {
   QStringList filters;
   for (const ExportFilter& entry : kExportFilters) filters << QString::fromLatin1(entry.filter);
   QString chosenFilter = filters.front();
-  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), fromUtf8(document_.title) + ".pdf",
-                                              filters.join(QStringLiteral(";;")), &chosenFilter);
+  QString file =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Export"), fromUtf8(document_.title) + ".pdf",
+                                   filters.join(QStringLiteral(";;")), &chosenFilter);
   if (file.isEmpty()) return;
   // The file's own extension decides; without one, the filter chosen does and lends its extension.
-  std::optional<ReportFormat> format = reports::reportFormat(QFileInfo(file).suffix().toLower().toStdString());
+  std::optional<ReportFormat> format =
+      reports::reportFormat(QFileInfo(file).suffix().toLower().toStdString());
   if (!format) {
-    const auto entry = std::find_if(std::begin(kExportFilters), std::end(kExportFilters), [&](const ExportFilter& f) {
-      return chosenFilter == QString::fromLatin1(f.filter);
-    });
+    const auto entry =
+        std::find_if(std::begin(kExportFilters), std::end(kExportFilters),
+                     [&](const ExportFilter& f) { return chosenFilter == QString::fromLatin1(f.filter); });
     format = entry != std::end(kExportFilters) ? entry->format : ReportFormat::Pdf;
     file += QLatin1Char('.') + QString::fromLatin1(reports::formatName(*format));
   }

@@ -31,8 +31,8 @@ std::optional<reports::ReportDocument> buildReportDocument(shell::Application& a
 class ReportPreview final : public QPrintPreviewDialog {
   Q_OBJECT
  public:
-  ReportPreview(shell::Application& application, reports::ReportDocument document, reports::PrintSettings& settings,
-                QWidget* parent = nullptr);
+  ReportPreview(shell::Application& application, reports::ReportDocument document,
+                reports::PrintSettings& settings, QWidget* parent = nullptr);
   ~ReportPreview() override;
 
   const reports::ReportDocument& document() const { return document_; }

@@ -23,7 +23,9 @@ using reports::ReportOptions;
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 std::vector<std::string> installedPrinters() {
   std::vector<std::string> printers;
@@ -39,9 +41,12 @@ QWidget* frontWindow(QWidget* fallback) {
 
 SelectionList::Kind kindOfView(char view) {
   switch (view) {
-    case 'T': return SelectionList::Kind::Resource;
-    case 'S': return SelectionList::Kind::Subject;
-    default: return SelectionList::Kind::Class;
+    case 'T':
+      return SelectionList::Kind::Resource;
+    case 'S':
+      return SelectionList::Kind::Subject;
+    default:
+      return SelectionList::Kind::Class;
   }
 }
 

@@ -23,9 +23,9 @@ class ReportSetupWindow final : public QDialog {
  public:
   ReportSetupWindow(shell::Application& application, ShowHelp showHelp, QWidget* parent = nullptr);
 
-  void next();                      // "&Next"
-  bool chooseReport(int code);      // selects the catalogue row of the code
-  int chosenCode() const;           // 0 when no row is chosen
+  void next();                  // "&Next"
+  bool chooseReport(int code);  // selects the catalogue row of the code
+  int chosenCode() const;       // 0 when no row is chosen
 
   // The settings every preview of this window prints with ("Print Settings").
   reports::PrintSettings& printSettings() { return printSettings_; }

@@ -22,7 +22,9 @@ using store::StatusChoice;
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 bool contains(const std::vector<int>& codes, int code) {
   return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -65,10 +67,14 @@ SelectionList::~SelectionList() = default;
 
 char SelectionList::view() const {
   switch (options_.kind) {
-    case Kind::Class: return 'C';
-    case Kind::Resource: return 'T';
-    case Kind::Subject: return 'S';
-    default: return 0;
+    case Kind::Class:
+      return 'C';
+    case Kind::Resource:
+      return 'T';
+    case Kind::Subject:
+      return 'S';
+    default:
+      return 0;
   }
 }
 
@@ -81,9 +87,12 @@ void SelectionList::build() {
 
   QString label = options_.label;
   if (label.isEmpty()) {
-    if (options_.kind == Kind::School) label = fromUtf8(reports::itemLabel('L'));
-    else if (options_.kind == Kind::Category) label = QStringLiteral("Category :");
-    else if (view()) label = fromUtf8(reports::itemLabel(view()));
+    if (options_.kind == Kind::School)
+      label = fromUtf8(reports::itemLabel('L'));
+    else if (options_.kind == Kind::Category)
+      label = QStringLiteral("Category :");
+    else if (view())
+      label = fromUtf8(reports::itemLabel(view()));
   }
   label_ = new QLabel(label, this);
   label_->setObjectName(QStringLiteral("STxtItem"));
@@ -191,7 +200,8 @@ std::vector<SelectionList::Item> SelectionList::readItems() const {
            reports::selectableItems(store, session_->schoolCode(), view(), listChoice()))
         items.push_back({item.code, fromUtf8(item.name)});
       break;
-    case Kind::Given: return given_;
+    case Kind::Given:
+      return given_;
   }
   return items;
 }
@@ -226,7 +236,8 @@ void SelectionList::enableBasis() {
   if (!basisPanel_) return;
   // The basis only tells allocated from incomplete, and subjects are measured one way only.
   const auto status = static_cast<StatusChoice>(statuses_->checkedId());
-  basisPanel_->setEnabled(view() != 'S' && (status == StatusChoice::Allocated || status == StatusChoice::Incomplete));
+  basisPanel_->setEnabled(view() != 'S' &&
+                          (status == StatusChoice::Allocated || status == StatusChoice::Incomplete));
 }
 
 void SelectionList::syncSelectAll() {
@@ -239,7 +250,8 @@ void SelectionList::syncSelectAll() {
 void SelectionList::tagAll(bool tagged) {
   if (!tagging()) return;
   filling_ = true;
-  for (int row = 0; row < list_->count(); ++row) list_->item(row)->setCheckState(tagged ? Qt::Checked : Qt::Unchecked);
+  for (int row = 0; row < list_->count(); ++row)
+    list_->item(row)->setCheckState(tagged ? Qt::Checked : Qt::Unchecked);
   filling_ = false;
   syncSelectAll();
 }
@@ -257,7 +269,8 @@ std::vector<int> SelectionList::chosenCodes() const {
   std::vector<int> codes;
   if (tagging()) {
     for (int row = 0; row < list_->count(); ++row) {
-      if (list_->item(row)->checkState() == Qt::Checked) codes.push_back(list_->item(row)->data(Qt::UserRole).toInt());
+      if (list_->item(row)->checkState() == Qt::Checked)
+        codes.push_back(list_->item(row)->data(Qt::UserRole).toInt());
     }
   } else if (const QListWidgetItem* item = list_->currentItem()) {
     codes.push_back(item->data(Qt::UserRole).toInt());

@@ -49,13 +49,13 @@ class SelectionList : public QDialog {
   struct Options {
     Mode mode = Mode::Single;
     Kind kind = Kind::Class;
-    bool filters = false;       // the filter panel (classes, resources and subjects only)
-    store::ListChoice choice;   // the filter the panel opens with
-    bool back = false;          // offer "&Back"
-    bool lastWork = false;      // "&Back" captioned "&Last Work" (picking the viewed item)
-    bool preview = false;       // "O&k" captioned "&Preview"
-    std::vector<int> chosen;    // selected (single) or ticked (tagging) on opening
-    QString label;              // the label above the list; by default "Class :" and its kin
+    bool filters = false;      // the filter panel (classes, resources and subjects only)
+    store::ListChoice choice;  // the filter the panel opens with
+    bool back = false;         // offer "&Back"
+    bool lastWork = false;     // "&Back" captioned "&Last Work" (picking the viewed item)
+    bool preview = false;      // "O&k" captioned "&Preview"
+    std::vector<int> chosen;   // selected (single) or ticked (tagging) on opening
+    QString label;             // the label above the list; by default "Class :" and its kin
   };
 
   // The items of `options.kind` read from the session's current school (categories in the order

@@ -23,7 +23,9 @@ using reports::TimetableStyle;
 
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 constexpr int kPeriods = 12;
 
@@ -49,8 +51,8 @@ void setRow(QTableWidget* table, int row, int number, const std::string& text) {
 
 }  // namespace
 
-TimetablePrintSetup::TimetablePrintSetup(store::Session& session, int code, std::string isoDate, Preview showPreview,
-                                         ShowHelp showHelp, QWidget* parent)
+TimetablePrintSetup::TimetablePrintSetup(store::Session& session, int code, std::string isoDate,
+                                         Preview showPreview, ShowHelp showHelp, QWidget* parent)
     : QDialog(parent), session_(session), isoDate_(std::move(isoDate)), preview_(std::move(showPreview)) {
   setObjectName(QStringLiteral("TF20"));
   setWindowTitle(QStringLiteral("Timetable Print Setup"));
@@ -67,7 +69,8 @@ TimetablePrintSetup::TimetablePrintSetup(store::Session& session, int code, std:
   buildTagLists();
   buildGrids();
 
-  auto* remarkCaption = new QLabel(QStringLiteral("<Prayer/Assembly timings or other Remark to print (optional):"), this);
+  auto* remarkCaption =
+      new QLabel(QStringLiteral("<Prayer/Assembly timings or other Remark to print (optional):"), this);
   remarkCaption->setTextFormat(Qt::PlainText);
   remark_ = new QLineEdit(fromUtf8(setup_->remark), this);
   remark_->setObjectName(QStringLiteral("DBERemark"));

@@ -29,8 +29,8 @@ class TimetablePrintSetup final : public QDialog {
   static constexpr int kBack = 2;
   using Preview = std::function<void(const reports::ReportOptions&)>;
 
-  TimetablePrintSetup(store::Session& session, int code, std::string isoDate, Preview showPreview, ShowHelp showHelp,
-                      QWidget* parent = nullptr);
+  TimetablePrintSetup(store::Session& session, int code, std::string isoDate, Preview showPreview,
+                      ShowHelp showHelp, QWidget* parent = nullptr);
   ~TimetablePrintSetup() override;
 
   void preview();  // "&Preview"

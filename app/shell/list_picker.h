@@ -11,7 +11,8 @@ namespace tavrel::app {
 class ListPicker : public SelectionList {
   Q_OBJECT
  public:
-  ListPicker(const std::vector<Item>& items, int currentCode, const QString& label, QWidget* parent = nullptr);
+  ListPicker(const std::vector<Item>& items, int currentCode, const QString& label,
+             QWidget* parent = nullptr);
 };
 
 }  // namespace tavrel::app

@@ -57,7 +57,9 @@ std::string toolOutput(const char* tool, const QString& file, const char* after 
   return text;
 }
 
-std::string pdfText(const QString& file) { return toolOutput("pdftotext -layout", file, " -"); }
+std::string pdfText(const QString& file) {
+  return toolOutput("pdftotext -layout", file, " -");
+}
 
 std::string fileText(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -74,8 +76,10 @@ QStringList listed(QListWidget* list) {
 
 void tick(QListWidget* list, const QString& name, bool ticked = true) {
   const auto found = list->findItems(name, Qt::MatchExactly);
-  if (found.isEmpty()) qWarning("no item %s", qPrintable(name));
-  else found.front()->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  if (found.isEmpty())
+    qWarning("no item %s", qPrintable(name));
+  else
+    found.front()->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
 template <class Control>
@@ -196,7 +200,9 @@ class ReportWindowsTest : public QObject {
     };
     const std::vector<Case> cases = {
         {SelectionList::Kind::Resource, {"LAB 1", "MR LINDQVIST-BARRINGTON", "MS OSEI"}, "Resource :"},
-        {SelectionList::Kind::Subject, {"ENGLISH", "HISTORY & <CIVICS>", "MATHEMATICS", "PHYSICS(*1)"}, "Subject :"},
+        {SelectionList::Kind::Subject,
+         {"ENGLISH", "HISTORY & <CIVICS>", "MATHEMATICS", "PHYSICS(*1)"},
+         "Subject :"},
         {SelectionList::Kind::Category,
          {"SPECIFIC", "GROUP", "PART TIME", "CLUSTER", "ONE PER DAY", "CONSTRAINT", "SIMPLE"},
          "Category :"},
@@ -307,8 +313,9 @@ class ReportWindowsTest : public QObject {
     QCOMPARE(messages(), std::vector<std::string>{});
 
     const std::string text = pdfText(pdf);
-    for (const char* expected : {"SENIOR SCHOOL", "Timetable For:", "7A", "Monday", "Tue (B)", "First Period",
-                                 "Third Period", "08:30-09:10", "Assembly at 08:15", "Recess", "*** End of Report"})
+    for (const char* expected :
+         {"SENIOR SCHOOL", "Timetable For:", "7A", "Monday", "Tue (B)", "First Period", "Third Period",
+          "08:30-09:10", "Assembly at 08:15", "Recess", "*** End of Report"})
       QVERIFY2(text.find(expected) != std::string::npos, expected);
     for (const char* absent : {"7B", "Wednesday", "Fourth Period"})
       QVERIFY2(text.find(absent) == std::string::npos, absent);
@@ -335,8 +342,9 @@ class ReportWindowsTest : public QObject {
     });
     setup->next();
     const std::string text = pdfText(pdf);
-    for (const std::string& expected : {title, std::string("Day"), std::string("Period"), std::string("Class"),
-                                        std::string("Wednesday"), std::string("7A"), std::string("*** End of Report")})
+    for (const std::string& expected :
+         {title, std::string("Day"), std::string("Period"), std::string("Class"), std::string("Wednesday"),
+          std::string("7A"), std::string("*** End of Report")})
       QVERIFY2(text.find(expected) != std::string::npos, expected.c_str());
     QVERIFY(text.find("Monday") == std::string::npos);
     QVERIFY(text.find("SCIENCE GROUP") == std::string::npos);  // groups have no free periods of their own
@@ -368,12 +376,14 @@ class ReportWindowsTest : public QObject {
       select->okButton()->click();
     });
     setup->next();
-    QCOMPARE(messages(), (std::vector<std::string>{"No items tagged in the checked list box. Click the box to tag.",
-                                                   "At least one day and one period must be tagged. Click on the box to tag.",
-                                                   "Cannot append.", "Cannot delete."}));
+    QCOMPARE(messages(), (std::vector<std::string>{
+                             "No items tagged in the checked list box. Click the box to tag.",
+                             "At least one day and one period must be tagged. Click on the box to tag.",
+                             "Cannot append.", "Cannot delete."}));
 
     // A school without active indents has no timetable to print; the setup stays.
-    for (store::TAlloc indent : data_->store().table<store::TAlloc>().range(store::TAlloc::primary, {R::kSchool})) {
+    for (store::TAlloc indent :
+         data_->store().table<store::TAlloc>().range(store::TAlloc::primary, {R::kSchool})) {
       indent.AACTIVE = "N";
       data_->store().table<store::TAlloc>().update(indent);
     }
