@@ -6,6 +6,7 @@
 
 #include "cli/school_option.h"
 #include "core/reports/build_report.h"
+#include "core/reports/last_work.h"
 #include "core/reports/print_settings.h"
 #include "core/reports/print_setup.h"
 #include "core/reports/report_catalogue.h"
@@ -67,6 +68,19 @@ Result<bool> runPrintSetup(Session& session, const ReportArguments& args, Report
   return true;
 }
 
+// "&Last Work": the name of the class, resource or subject of the indent the indent window last
+// had selected in the view; none when that indent is gone (the core has said so).
+std::optional<std::string> lastWorkItem(Session& session, char view) {
+  session.viewKind = view;
+  const auto found = lastWork(session);
+  if (!found) return std::nullopt;
+  for (const SelectableItem& item : selectableItems(session.store(), session.schoolCode(), view)) {
+    if (item.code == found->item) return item.name;
+  }
+  session.prompter().error(kLastWorkNotFound);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string reportCodeList() {
@@ -112,12 +126,18 @@ Result<std::optional<ReportDocument>> prepareReport(shell::Application& applicat
   if (*step == ReportStep::Selection) {
     const char view = reportView(args.code);
     const std::vector<std::string> names = selectableNames(store, school->SCHOOLCODE, view);
-    for (const std::string& item : args.items) {
+    std::vector<std::string> items = args.items;
+    if (args.lastWork) {
+      auto item = lastWorkItem(session, view);
+      if (!item) return std::optional<ReportDocument>{};  // "Last Work not found." has been shown
+      items = {*item};
+    }
+    for (const std::string& item : items) {
       if (std::find(names.begin(), names.end(), item) == names.end())
         return Error{"No " + lowerCase(itemLabel(view).substr(0, itemLabel(view).size() - 2)) + " named " + item +
                      " in " + school->SNAME + "."};
     }
-    auto next = previewSelection(session, args.code, args.items.empty() ? names : args.items);
+    auto next = previewSelection(session, args.code, items.empty() ? names : items);
     if (!next) return std::optional<ReportDocument>{};
     printSetup = *next == SelectionStep::PrintSetup;
   }

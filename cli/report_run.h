@@ -20,6 +20,7 @@ struct ReportArguments {
   std::string school;
   int code = 0;
   std::vector<std::string> items;  // empty: every item
+  bool lastWork = false;           // the item of the indent last selected in the report's view
   std::vector<std::string> days;   // empty: as last printed
   std::vector<int> periods;        // empty: as last printed
   bool consolidated = false;

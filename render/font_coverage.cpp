@@ -50,6 +50,16 @@ const QStringList& reportFontFamilies() {
   return families;
 }
 
+QStringList reportFontFamilies(const std::string& chosen) {
+  QStringList families = reportFontFamilies();
+  const QString family = QString::fromStdString(chosen);
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) {
+    families.removeAll(family);
+    families.prepend(family);
+  }
+  return families;
+}
+
 std::vector<char32_t> undrawableCharacters(const reports::ReportDocument& document) {
   std::vector<QFontMetricsF> fonts;
   for (const QString& family : reportFontFamilies()) fonts.emplace_back(QFont(family));

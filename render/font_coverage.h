@@ -15,6 +15,10 @@ namespace tavrel::render {
 // The installed families a report's text is drawn in, the preferred one first.
 const QStringList& reportFontFamilies();
 
+// The same list behind the family the user chose for a report ("" for none): the chosen family
+// draws what it can when it is installed, the list the rest.
+QStringList reportFontFamilies(const std::string& chosen);
+
 // The characters of the document that no family of the list can draw, each once, in the order
 // they are met.
 std::vector<char32_t> undrawableCharacters(const reports::ReportDocument& document);

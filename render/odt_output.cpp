@@ -210,7 +210,7 @@ Status addPageStyle(const reports::ReportDocument& document, const std::filesyst
 Status writeOdt(const reports::ReportDocument& document, const std::filesystem::path& file) {
   QTextDocument text;
   QFont font;
-  font.setFamilies(reportFontFamilies());
+  font.setFamilies(reportFontFamilies(document.font));
   font.setPointSizeF(kBodyPointSize);
   text.setDefaultFont(font);
   text.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(document.title));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 
+#include "core/ports/progress.h"
 #include "core/reports/report_document.h"
 #include "core/util/result.h"
 
@@ -19,7 +20,8 @@ QPageSize pageSizeOf(const reports::Paper& paper);
 QPageLayout pageLayoutOf(const reports::ReportDocument& document);
 QString qtPath(const std::filesystem::path& file);
 
-Status writePdf(const reports::ReportDocument& document, const std::filesystem::path& file);
+Status writePdf(const reports::ReportDocument& document, const std::filesystem::path& file,
+                Progress* progress = nullptr);
 Status writeSvg(const reports::ReportDocument& document, const std::filesystem::path& file);
 Status writeOdt(const reports::ReportDocument& document, const std::filesystem::path& file);
 

@@ -31,10 +31,10 @@ constexpr double kMostRowGrowth = 2.0;  // a page-filling grid's rows grow to at
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
-QFont fontOf(double pointSize, bool bold) {
+QFont fontOf(double pointSize, bool bold, const QString& family) {
   // A character the first family lacks is drawn in the next one that has it.
   QFont font;
-  font.setFamilies(reportFontFamilies());
+  font.setFamilies(reportFontFamilies(family.toStdString()));
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   font.setKerning(false);  // widths must add up the same when measured and when drawn
@@ -47,12 +47,12 @@ struct Fonts {
   double pointSize;
   QFont normal, bold, heading, title;
 
-  explicit Fonts(double size)
+  Fonts(double size, const QString& family)
       : pointSize(size),
-        normal(fontOf(size, false)),
-        bold(fontOf(size, true)),
-        heading(fontOf(size * kHeadingScale, true)),
-        title(fontOf(size * kTitleScale, true)) {}
+        normal(fontOf(size, false, family)),
+        bold(fontOf(size, true, family)),
+        heading(fontOf(size * kHeadingScale, true, family)),
+        title(fontOf(size * kTitleScale, true, family)) {}
 
   const QFont& forLine(const HeaderLine& line) const {
     switch (line.size) {
@@ -77,7 +77,8 @@ struct Layout {
   double closingHeight = 0;
   double gap = 0;
 
-  Layout(double pointSize, double unitsPerPoint) : fonts(pointSize), unit(unitsPerPoint) {}
+  Layout(double pointSize, double unitsPerPoint, const QString& family)
+      : fonts(pointSize, family), unit(unitsPerPoint) {}
 
   double tableWidth() const { return std::accumulate(columns.begin(), columns.end(), 0.0); }
   double tableHeight() const {
@@ -144,8 +145,8 @@ double rowHeight(const TableRow& row, const Fonts& fonts, QPaintDevice* device, 
   return reports::lineCount(row) * line + 2 * padding;
 }
 
-Layout measure(const ReportPage& page, double pointSize, QPaintDevice* device) {
-  Layout layout(pointSize, device->logicalDpiY() / 72.0);
+Layout measure(const ReportPage& page, double pointSize, QPaintDevice* device, const QString& family) {
+  Layout layout(pointSize, device->logicalDpiY() / 72.0, family);
   const double padX = kCellPaddingX * layout.unit;
   const double padY = kCellPaddingY * layout.unit;
   layout.gap = lineHeight(layout.fonts.normal, device) * 0.6;
@@ -165,15 +166,16 @@ bool fits(const Layout& layout, const QRectF& area) {
 }
 
 // The largest body size from `largest` down to the smallest at which the page fits.
-Layout bestLayout(const ReportPage& page, QPaintDevice* device, const QRectF& area, double largest) {
-  Layout layout = measure(page, largest, device);
+Layout bestLayout(const ReportPage& page, QPaintDevice* device, const QRectF& area, double largest,
+                  const QString& family) {
+  Layout layout = measure(page, largest, device, family);
   if (fits(layout, area)) return layout;
   double low = kSmallestPointSize, high = largest;
-  Layout best = measure(page, low, device);
+  Layout best = measure(page, low, device, family);
   if (!fits(best, area)) return best;
   while (high - low > 0.1) {
     const double middle = (low + high) / 2;
-    Layout trial = measure(page, middle, device);
+    Layout trial = measure(page, middle, device, family);
     if (fits(trial, area)) {
       low = middle;
       best = std::move(trial);
@@ -291,13 +293,13 @@ double drawRows(QPainter& painter, const std::vector<TableRow>& rows, const std:
 
 }  // namespace
 
-PagePaint paintPage(QPainter& painter, const ReportPage& page, const QRectF& sheetArea) {
+PagePaint paintPage(QPainter& painter, const ReportPage& page, const QRectF& sheetArea, const QString& family) {
   QPaintDevice* device = painter.device();
   // Rules are drawn centred on the cell edges: half a rule's width must stay inside the area.
   const double rule = kRulePoints * device->logicalDpiY() / 72.0;
   const QRectF area = sheetArea.adjusted(rule, rule, -rule, -rule);
   const double largest = page.table.fillsPage ? kTimetablePointSize : kListPointSize;
-  Layout layout = bestLayout(page, device, area, largest);
+  Layout layout = bestLayout(page, device, area, largest, family);
   spread(layout, page, area);
 
   painter.save();

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 
 #include "core/reports/report_document.h"
 
@@ -21,7 +22,9 @@ struct PagePaint {
   bool elided = false;   // even the smallest size was too large: texts were shortened to fit
 };
 
-// Draws `page` inside `area` (device units of the painter's device).
-PagePaint paintPage(QPainter& painter, const reports::ReportPage& page, const QRectF& area);
+// Draws `page` inside `area` (device units of the painter's device), in the font family given or,
+// when none is, in the renderer's own.
+PagePaint paintPage(QPainter& painter, const reports::ReportPage& page, const QRectF& area,
+                    const QString& family = {});
 
 }  // namespace tavrel::render

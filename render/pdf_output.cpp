@@ -1,8 +1,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "render/document_painter.h"
 #include "render/page_outputs.h"
-#include "render/page_painter.h"
 
 namespace tavrel::render {
 
@@ -11,21 +11,25 @@ namespace {
 constexpr int kPdfResolution = 1200;
 }  // namespace
 
-Status writePdf(const reports::ReportDocument& document, const std::filesystem::path& file) {
-  QPdfWriter writer(qtPath(file));
-  writer.setResolution(kPdfResolution);
-  writer.setPageLayout(pageLayoutOf(document));
-  writer.setTitle(QString::fromStdString(document.title));
-  writer.setCreator("Tavrel");
-  QPainter painter;
-  if (!painter.begin(&writer)) return Error{"Cannot write " + file.string() + "."};
-  const QRect paintable = writer.pageLayout().paintRectPixels(writer.resolution());
-  const QRectF area(0, 0, paintable.width(), paintable.height());
-  for (std::size_t i = 0; i < document.pages.size(); ++i) {
-    if (i > 0) writer.newPage();
-    paintPage(painter, document.pages[i], area);
+Status writePdf(const reports::ReportDocument& document, const std::filesystem::path& file, Progress* progress) {
+  bool stopped = false;
+  {
+    QPdfWriter writer(qtPath(file));
+    writer.setResolution(kPdfResolution);
+    writer.setPageLayout(pageLayoutOf(document));
+    writer.setTitle(QString::fromStdString(document.title));
+    writer.setCreator("Tavrel");
+    QPainter painter;
+    if (!painter.begin(&writer)) return Error{"Cannot write " + file.string() + "."};
+    stopped = !paintDocument(painter, writer, document, progress);
+    if (!painter.end()) return Error{"Cannot write " + file.string() + "."};
   }
-  if (!painter.end()) return Error{"Cannot write " + file.string() + "."};
+  if (stopped) {
+    // Half a report must not pass for the whole of it.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return Error{"Stopped: " + file.string() + " was not written."};
+  }
   return {};
 }
 

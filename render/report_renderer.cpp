@@ -39,11 +39,11 @@ std::vector<std::filesystem::path> svgPageFiles(const std::filesystem::path& fil
 }
 
 Status renderReport(const reports::ReportDocument& document, ReportFormat format, const std::filesystem::path& file,
-                    std::string* warning) {
+                    std::string* warning, Progress* progress) {
   ensureGuiApplication();
   if (warning) *warning = undrawableWarning(undrawableCharacters(document));
   switch (format) {
-    case ReportFormat::Pdf: return writePdf(document, file);
+    case ReportFormat::Pdf: return writePdf(document, file, progress);
     case ReportFormat::Svg: return writeSvg(document, file);
     case ReportFormat::Odt: return writeOdt(document, file);
     default: break;

@@ -28,7 +28,7 @@ Status writeSvg(const reports::ReportDocument& document, const std::filesystem::
     QPainter painter;
     if (!painter.begin(&generator)) return Error{"Cannot write " + files[i].string() + "."};
     painter.fillRect(QRectF(QPointF(0, 0), sheet.size()), Qt::white);
-    paintPage(painter, document.pages[i], area);
+    paintPage(painter, document.pages[i], area, QString::fromStdString(document.font));
     painter.end();
   }
   return {};

@@ -20,6 +20,7 @@
 #include "app/engine/allocation_window.h"
 #include "app/grid/availability_window.h"
 #include "app/ports/progress_dialog.h"
+#include "app/reports/report_setup_window.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/item_dialog.h"
 #include "app/setup/school_view.h"
@@ -369,6 +370,9 @@ void MainWindow::run(Command command) {
     case Command::AllocateSelect:
       openAllocateSelect();
       break;
+    case Command::Reports:
+      openReports();
+      break;
     case Command::OpenSchool:
       openSchool();
       break;
@@ -638,6 +642,24 @@ void MainWindow::showSchoolAvailability() {
   runOverFront(makeAvailabilityWindow());
 }
 
+// ---- Reports ---------------------------------------------------------------------------------
+
+void MainWindow::openReports() {
+  runCommand([this] {
+    // A report sets the view kind of its own; the main window's stays what it was.
+    store::Session& session = application_->session();
+    const char viewKind = session.viewKind;
+    if (!reports_) reports_ = new ReportSetupWindow(*application_, helpOpener(), this);
+    runModal(*reports_);
+    if (application_->isOpen()) application_->session().viewKind = viewKind;
+    refresh();
+  });
+}
+
+ReportSetupWindow* MainWindow::reportSetupWindow() const {
+  return reports_;
+}
+
 AvailabilityWindow* MainWindow::availabilityWindow() const {
   return availability_;
 }
@@ -686,6 +708,8 @@ void MainWindow::releaseWorkWindows() {
   allocation_ = nullptr;
   if (allocateSelect_) allocateSelect_->deleteLater();
   allocateSelect_ = nullptr;
+  if (reports_) reports_->deleteLater();
+  reports_ = nullptr;
 }
 
 // ---- Refresh ---------------------------------------------------------------------------------
@@ -775,6 +799,7 @@ bool MainWindow::isAvailable(Command command) {
     case Command::AllocateAll:
     case Command::AllocateSelect:
     case Command::ResetInstitution:
+    case Command::Reports:
     case Command::OpenSchool:
     case Command::LoadSample:
     case Command::LoadLive:

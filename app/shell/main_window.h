@@ -44,6 +44,7 @@ class HelpWindow;
 class HintSwitch;
 class InstitutionView;
 class SchoolView;
+class ReportSetupWindow;
 class UserGuidePane;
 
 class MainWindow final : public QMainWindow {
@@ -98,6 +99,7 @@ class MainWindow final : public QMainWindow {
   SchoolView* schoolView() const;                  // none before its first use
   AllocationWindow* allocationWindow() const;      // none before its first use
   AllocateSelectWindow* allocateSelectWindow() const;  // none before its first use
+  ReportSetupWindow* reportSetupWindow() const;    // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -121,6 +123,7 @@ class MainWindow final : public QMainWindow {
   // "Allocate &All" (also the request "X" of the resume question) and "Allocate &Select".
   void openAllocateAll();
   void openAllocateSelect();
+  void openReports();
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -190,6 +193,7 @@ class MainWindow final : public QMainWindow {
   QPointer<AvailabilityWindow> availability_;
   QPointer<SchoolView> schoolView_;
   QPointer<DefaultsWindow> defaults_;
+  QPointer<ReportSetupWindow> reports_;
   QPointer<HelpWindow> help_;
   QPointer<AllocationWindow> allocation_;
   QPointer<AllocateSelectWindow> allocateSelect_;

@@ -13,6 +13,7 @@
 
 #include "app/engine/allocation_pictures.h"
 #include "app/grid/availability_window.h"
+#include "app/reports/report_pictures.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
 #include "app/setup/setup_window_pictures.h"
@@ -88,10 +89,12 @@ void finish(QWidget* shown, bool saved) {
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file) {
   if (isSetupWindowPicture(code)) return saveSetupWindowPicture(mainWindow, code, file);
   if (isAllocationPicture(code)) return saveAllocationPicture(mainWindow, code, file);
-  const QString windowCode = code == QStringLiteral("PMGrd")   ? QStringLiteral("TF13")
+  const QString reportWindow = reportPictureWindow(code);
+  const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
+                             : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")
                              : isAvailabilityPicture(code) ? QStringLiteral("TF5")
                                                            : code;
-  if (windowCode != QStringLiteral("TF13") && windowCode != QStringLiteral("TF14") &&
+  if (reportWindow.isEmpty() && windowCode != QStringLiteral("TF13") && windowCode != QStringLiteral("TF14") &&
       windowCode != QStringLiteral("TFHLP") && windowCode != QStringLiteral("TF5")) {
     return false;
   }
@@ -133,7 +136,9 @@ bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QStrin
   watch->start(50);
 
   QTimer::singleShot(0, &mainWindow, [&mainWindow, windowCode, code] {
-    if (windowCode == QStringLiteral("TF5")) {
+    if (!reportPictureWindow(code).isEmpty()) {
+      openReportPicture(mainWindow, code);
+    } else if (windowCode == QStringLiteral("TF5")) {
       // Asked for the way a work window asks: the item of the view kind is current.
       store::Session& session = mainWindow.application().session();
       chooseSchoolWithClasses(session, code == QStringLiteral("TF5P"));

@@ -13,7 +13,8 @@ class MainWindow;
 // Codes: "TF13" (the institution view on the current school), "PMGrd" (its grid popup), "TF14"
 // (the week setup of the current school), "TFHLP" (the help window on the institution topic),
 // "TF5", "TF5T", "TF5L" and "TF5P" (the availability window on a class, a resource, the school, and
-// a class of a school of fewer than six days), and those of allocation_pictures.h ("TF17", ...).
+// a class of a school of fewer than six days), those of allocation_pictures.h ("TF17", ...), and the report pictures of
+// app/reports/report_pictures.h ("TF19", "TF6", "TF20", "TF19P", "TF28").
 // False for an unknown code.
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file);
 

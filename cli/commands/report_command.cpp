@@ -42,6 +42,9 @@ void registerReportCommand(CLI::App& tool, CliContext& context) {
   report->add_option("--code", args->code, "The report's catalogue code: " + reportCodeList())->required();
   report->add_option("--items", args->items, "The classes, resources or subjects to print (default: all)")
       ->type_name("NAME ...");
+  report->add_flag("--last-work", args->lastWork,
+                   "The class, resource or subject of the indent last selected in the report's view")
+      ->excludes("--items");
   report->add_option("--days", args->days, "Days to print, by number 1-9 or name (default: as last printed)")
       ->delimiter(',')
       ->type_name("DAY,...");

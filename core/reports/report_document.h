@@ -81,6 +81,7 @@ struct ReportDocument {
   std::string title;  // the report's catalogue name
   Orientation orientation = Orientation::Portrait;
   Paper paper;
+  std::string font;  // the family the pages are drawn in; empty: the renderer's own
   std::vector<ReportPage> pages;
 };
 

@@ -1,6 +1,7 @@
 #include "core/reports/report_selection.h"
 
 #include "core/reports/report_catalogue.h"
+#include "core/reports/report_filters.h"
 #include "core/store/lookups.h"
 
 namespace tavrel::reports {
@@ -42,6 +43,42 @@ std::vector<std::string> selectableNames(Store& store, int school, char view) {
       break;
   }
   return names;
+}
+
+std::vector<SelectableItem> selectableItems(Store& store, int school, char view, const ListChoice& choice) {
+  std::vector<TClas> classes;
+  std::vector<TTeac> resources;
+  std::vector<TSubj> subjects;
+  // Every item of the view counts as chosen, so that the list filters judge the counters alone.
+  ReportSelection everything;
+  everything.school = school;
+  everything.view = view == 'C' || view == 'T' ? view : 'S';
+  everything.choice = choice;
+  switch (everything.view) {
+    case 'C': classes = store.table<TClas>().range(TClas::primary, {school}); break;
+    case 'T': resources = store.table<TTeac>().range(TTeac::primary, {school}); break;
+    default:
+      for (const TSubj& row : store.table<TSubj>().range(TSubj::primary)) {
+        if (store.table<TSctl>().find(TSctl::primary, {school, row.SUBCODE})) subjects.push_back(row);
+      }
+      break;
+  }
+  for (const TClas& row : classes) everything.chosen.insert(row.CLSCODE);
+  for (const TTeac& row : resources) everything.chosen.insert(row.TCHCODE);
+  for (const TSubj& row : subjects) everything.chosen.insert(row.SUBCODE);
+
+  const ReportFilters filters(store, everything);
+  std::vector<SelectableItem> shown;
+  for (const TClas& row : classes) {
+    if (filters.classRow(row)) shown.push_back({row.CLSCODE, row.CLSNAME});
+  }
+  for (const TTeac& row : resources) {
+    if (filters.resourceRow(row)) shown.push_back({row.TCHCODE, row.TCHNAME});
+  }
+  for (const TSubj& row : subjects) {
+    if (filters.subjectRow(row)) shown.push_back({row.SUBCODE, row.SUBNAME});
+  }
+  return shown;
 }
 
 std::string filterPanelCaption(char view) {

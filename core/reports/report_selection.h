@@ -17,6 +17,16 @@ inline constexpr std::string_view kNoItemsTagged = "No items tagged in the check
 // resources, or the subjects the school uses.
 std::vector<std::string> selectableNames(store::Store& store, int school, char view);
 
+struct SelectableItem {
+  int code = 0;
+  std::string name;
+};
+
+// The items the list shows for the view under the filter panel's choice, in name order: the
+// items of `selectableNames` that the list filters (`TClsFilterRecord` and its kin) accept.
+std::vector<SelectableItem> selectableItems(store::Store& store, int school, char view,
+                                            const store::ListChoice& choice = {});
+
 // "Class Filter", "Resource Filter" or "Subject Filter".
 std::string filterPanelCaption(char view);
 // "School :", "Class :", "Resource :" or "Subject :".

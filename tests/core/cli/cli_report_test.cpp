@@ -102,6 +102,27 @@ TEST_F(CliReport, ASchoolWithoutActiveIndentsHasNoTimetableToPrint) {
   EXPECT_FALSE(fs::exists(output("none.txt")));
 }
 
+TEST_F(CliReport, LastWorkPrintsTheItemOfTheIndentLastSelectedInTheView) {
+  {
+    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
+    ASSERT_TRUE(opened.ok());
+    auto school = (*opened)->table<store::TSchl>().find(store::TSchl::SCLCODE, {1});
+    school->SCLSSRL = 4;  // an indent of 7B
+    school->STCHSRL = 99;  // an indent that is gone
+    (*opened)->table<store::TSchl>().update(*school);
+  }
+  ToolRun result = run({"--code", "3", "--last-work", "--format", "txt", "--out", output("last.txt").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string text = readFile(output("last.txt"));
+  EXPECT_NE(text.find("Allocation Indents (Class View - 7B)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Class View - 7A"), std::string::npos);
+
+  result = run({"--code", "13", "--last-work", "--format", "txt", "--out", output("gone.txt").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("error: Last Work not found."), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(output("gone.txt")));
+}
+
 #ifdef TAVREL_HAVE_RENDER
 TEST_F(CliReport, DrawsTimetablesAsPdfWithoutADisplay) {
   const ToolRun result = run({"--code", "12", "--items", "MS OSEI", "LAB 1", "--consolidated", "--periods",

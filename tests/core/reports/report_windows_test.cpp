@@ -94,6 +94,31 @@ TEST_F(ReportWindowsTest, PreviewRecordsTheTickedItemsOfTheSchool) {
   EXPECT_EQ(previewSelection(*session, 2, {"7A"}), SelectionStep::PrintSetup);
 }
 
+TEST_F(ReportWindowsTest, TheSelectionListShowsTheItemsItsFilterAccepts) {
+  // The filter panel judges the items as the list report would, whatever TRPCode holds now.
+  choose({});
+  auto names = [&](char view, StatusChoice status, BasisChoice basis = BasisChoice::Indented) {
+    std::vector<std::pair<std::string, int>> shown;
+    for (const SelectableItem& item : selectableItems(*store, school, view, {status, basis}))
+      shown.emplace_back(item.name, item.code);
+    return shown;
+  };
+  using Shown = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(names('C', StatusChoice::All), (Shown{{"7A", R::k7A},
+                                                  {"7B", R::k7B},
+                                                  {"EIGHTH GRADE HONOURS", R::kHonours},
+                                                  {"SCIENCE GROUP", R::kScienceGroup}}));
+  EXPECT_EQ(names('C', StatusChoice::Incomplete), (Shown{{"7A", R::k7A}, {"7B", R::k7B}}));
+  EXPECT_EQ(names('C', StatusChoice::Incomplete, BasisChoice::Available),
+            (Shown{{"7A", R::k7A}, {"7B", R::k7B}, {"EIGHTH GRADE HONOURS", R::kHonours}}));
+  EXPECT_EQ(names('C', StatusChoice::NoActiveIndent), (Shown{{"SCIENCE GROUP", R::kScienceGroup}}));
+  EXPECT_EQ(names('T', StatusChoice::Incomplete), (Shown{{"MS OSEI", R::kOsei}}));
+  // Subjects the school does not use are never offered, whatever the filter.
+  EXPECT_EQ(names('S', StatusChoice::NoActiveIndent), Shown{});
+  EXPECT_EQ(names('S', StatusChoice::PassivePresent), (Shown{{"PHYSICS(*1)", R::kPhysics}}));
+  EXPECT_TRUE(chosenItems(*store).empty());
+}
+
 TEST_F(ReportWindowsTest, PreviewWithNothingTickedIsRefused) {
   prompter.expectMessage(MessageKind::Error, "No items tagged in the checked list box. Click the box to tag.");
   EXPECT_FALSE(previewSelection(*session, 1, {}).has_value());
