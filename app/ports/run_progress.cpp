@@ -43,7 +43,7 @@ void RunProgress::text(std::string_view text) {
 }
 
 bool RunProgress::pump() {
-  if (sincePump_.elapsed() >= kPumpInterval.count()) {
+  if (sincePump_.elapsed() >= pumpInterval_.count()) {
     QCoreApplication::processEvents();
     sincePump_.restart();
   }

@@ -34,6 +34,9 @@ class RunProgress final : public Progress {
   // then): how long the unit of work in hand and the pump interval kept the run going.
   qint64 stopNoticedAfterMs() const { return stopNoticedAfter_; }
   void startRun();  // clears a Stop of the previous run
+  // How often the run hands control to the event loop. Tests hand it over at every pump, so that
+  // what they watch for is seen however fast the machine runs the school.
+  void setPumpInterval(std::chrono::milliseconds interval) { pumpInterval_ = interval; }
 
   void show(std::string_view text, int maximum) override;
   void step(int count = 1) override;
@@ -44,6 +47,7 @@ class RunProgress final : public Progress {
  private:
   QPointer<QLabel> label_;
   QPointer<QProgressBar> bar_;
+  std::chrono::milliseconds pumpInterval_ = kPumpInterval;
   QElapsedTimer sincePump_;
   QElapsedTimer sinceStop_;
   qint64 stopNoticedAfter_ = -1;

@@ -101,6 +101,7 @@ class AllocationWindowTest : public QObject {
   std::unique_ptr<AllocationWindow> openWindow(ProgramStart& program) {
     auto window = std::make_unique<AllocationWindow>(program.application(), ShowHelp{});
     window->setSeed(1);
+    window->progress().setPumpInterval(std::chrono::milliseconds(0));
     window->show();
     return window;
   }
