@@ -1,4 +1,5 @@
 #include "app/setup/item_dialog.h"
+#include "app/shell/command_button.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -105,12 +106,7 @@ ItemDialog::ItemDialog(shell::Application& application, ItemKind kind, ShowHelp 
   limitLayout->addWidget(partTime_, 1, column);
   limits_->setVisible(resource);
 
-  auto button = [this](const char* caption, const char* name) {
-    auto* shown = new QPushButton(QString::fromLatin1(caption), this);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setAutoDefault(false);
-    return shown;
-  };
+  const auto button = [this](const char* caption, const char* name) { return commandButton(caption, name, this); };
   QPushButton* ok = button("O&k", "BOk");
   connect(ok, &QPushButton::clicked, this, &ItemDialog::confirm);
   nextNew_ = button("&NextNew", "BNextNew");

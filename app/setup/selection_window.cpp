@@ -1,4 +1,5 @@
 #include "app/setup/selection_window.h"
+#include "app/shell/command_button.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -90,12 +91,7 @@ SelectionWindow::SelectionWindow(shell::Application& application, ItemKind kind,
   members_->setObjectName(QStringLiteral("LBxMembers"));
   members_->setFocusPolicy(Qt::NoFocus);
 
-  auto button = [this](const char* caption, const char* name) {
-    auto* made = new QPushButton(QString::fromLatin1(caption), this);
-    made->setObjectName(QString::fromLatin1(name));
-    made->setAutoDefault(false);
-    return made;
-  };
+  const auto button = [this](const char* caption, const char* name) { return commandButton(caption, name, this); };
   QPushButton* make = button("&New", "BNew");
   connect(make, &QPushButton::clicked, this, &SelectionWindow::newItem);
   edit_ = button("&Edit", "BEdit");

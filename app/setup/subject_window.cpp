@@ -1,4 +1,5 @@
 #include "app/setup/subject_window.h"
+#include "app/shell/command_button.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,12 +64,7 @@ SubjectWindow::SubjectWindow(shell::Application& application, ShowHelp showHelp,
   periods_ = new QLabel(this);
   periods_->setObjectName(QStringLiteral("STxtPeriods"));
 
-  auto button = [this](const char* caption, const char* name) {
-    auto* shown = new QPushButton(QString::fromLatin1(caption), this);
-    shown->setObjectName(QString::fromLatin1(name));
-    shown->setAutoDefault(false);
-    return shown;
-  };
+  const auto button = [this](const char* caption, const char* name) { return commandButton(caption, name, this); };
   new_ = button("&New", "BNew");
   connect(new_, &QPushButton::clicked, this, &SubjectWindow::startNew);
   edit_ = button("&Edit", "BEdit");
