@@ -63,4 +63,16 @@ inline void importAndRollBack(const exchange::SchoolDocument& document) {
   require(exchange::fromJson(exported).ok());
 }
 
+// What a reader of another timetabler's file made of one input: a refusal fit to show, or a
+// document the exchange format itself reads back, imported and rolled back.
+template <typename Imported>
+void checkReadFile(const Imported& imported) {
+  if (!imported) {
+    requireShowable(imported.error());
+    return;
+  }
+  require(exchange::fromJson(exchange::toJson(imported->document)).ok());
+  importAndRollBack(imported->document);
+}
+
 }  // namespace tavrel::fuzzing

@@ -11,12 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tavrel;
   exchange::FetOptions options;
   options.school = "FUZZ";
-  auto imported = exchange::importFet(std::string(reinterpret_cast<const char*>(data), size), options);
-  if (!imported) {
-    fuzzing::requireShowable(imported.error());
-    return 0;
-  }
-  fuzzing::require(exchange::fromJson(exchange::toJson(imported->document)).ok());
-  fuzzing::importAndRollBack(imported->document);
+  fuzzing::checkReadFile(
+      exchange::importFet(std::string(reinterpret_cast<const char*>(data), size), options));
   return 0;
 }
