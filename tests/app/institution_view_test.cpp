@@ -22,6 +22,7 @@
 #include "app/shell/school_picker.h"
 #include "core/store/day_words.h"
 #include "tests/app/support/test_application.h"
+#include "tests/app/support/window_controls.h"
 
 namespace tavrel::app {
 
@@ -29,23 +30,13 @@ using setup::SlotState;
 
 namespace {
 
+using testing::control;
+using testing::listed;
+
 const std::string kDaysQuestion =
     "Altering number of days in Week Cycle only changes the timetable framework. Use Availability Setup to "
     "effectively alter the periods available for allocation. Select Yes to launch the Availability Setup "
     "window.";
-
-template <class Widget>
-Widget* control(QWidget& window, const char* name) {
-  auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
-  if (!found) qWarning("no control %s", name);
-  return found;
-}
-
-QStringList listed(QListWidget* list) {
-  QStringList items;
-  for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
-  return items;
-}
 
 std::vector<int> slotCodes(const InstitutionView& view) {
   std::vector<int> codes;

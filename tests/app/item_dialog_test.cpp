@@ -13,17 +13,13 @@
 #include "core/setup/schools.h"
 #include "core/store/table.h"
 #include "tests/app/support/test_application.h"
+#include "tests/app/support/window_controls.h"
 
 namespace tavrel::app {
 
 namespace {
 
-template <class Widget>
-Widget* control(QWidget& window, const char* name) {
-  auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
-  if (!found) qWarning("no control %s", name);
-  return found;
-}
+using testing::control;
 
 void typeInto(QLineEdit* box, const QString& text) {
   box->setFocus();

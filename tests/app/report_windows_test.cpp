@@ -34,6 +34,7 @@
 #include "core/reports/report_catalogue.h"
 #include "core/reports/report_selection.h"
 #include "tests/app/support/test_application.h"
+#include "tests/app/support/window_controls.h"
 #include "tests/support/report_school.h"
 
 namespace tavrel::app {
@@ -43,6 +44,8 @@ using store::BasisChoice;
 using store::StatusChoice;
 
 namespace {
+
+using testing::listed;
 
 // What a command of poppler's tools prints about a file.
 std::string toolOutput(const char* tool, const QString& file, const char* after = "") {
@@ -66,12 +69,6 @@ std::string fileText(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-QStringList listed(QListWidget* list) {
-  QStringList names;
-  for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
-  return names;
 }
 
 void tick(QListWidget* list, const QString& name, bool ticked = true) {

@@ -22,6 +22,7 @@
 #include "app/shell/main_window.h"
 #include "core/setup/schools.h"
 #include "tests/app/support/test_application.h"
+#include "tests/app/support/window_controls.h"
 
 namespace tavrel::app {
 
@@ -29,12 +30,7 @@ using setup::GridKind;
 
 namespace {
 
-template <class Widget>
-Widget* control(QWidget& window, const char* name) {
-  auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
-  if (!found) qWarning("no control %s", name);
-  return found;
-}
+using testing::control;
 
 const std::string kStatistic =
     "Cannot edit this statistic. To repair statistics use Statistics Diagnostic in the Institution View.";

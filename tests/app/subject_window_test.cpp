@@ -9,23 +9,14 @@
 #include <QTest>
 
 #include "tests/app/support/test_application.h"
+#include "tests/app/support/window_controls.h"
 
 namespace tavrel::app {
 
 namespace {
 
-template <class Widget>
-Widget* control(QWidget& window, const char* name) {
-  auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
-  if (!found) qWarning("no control %s", name);
-  return found;
-}
-
-QStringList listed(QListWidget* list) {
-  QStringList names;
-  for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
-  return names;
-}
+using testing::control;
+using testing::listed;
 
 }  // namespace
 

@@ -1,0 +1,25 @@
+// How the window tests reach a window's controls: by the control name each carries as object name.
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+#include <QWidget>
+
+namespace tavrel::testing {
+
+// The control of that name and type, or null with a warning naming it (the test then fails on it).
+template <class Widget>
+Widget* control(QWidget& window, const char* name) {
+  auto* found = window.findChild<Widget*>(QString::fromLatin1(name));
+  if (!found) qWarning("no control %s", name);
+  return found;
+}
+
+// The texts of a list's rows, in order.
+inline QStringList listed(QListWidget* list) {
+  QStringList texts;
+  for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+  return texts;
+}
+
+}  // namespace tavrel::testing
