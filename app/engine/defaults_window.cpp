@@ -1,4 +1,5 @@
 #include "app/engine/defaults_window.h"
+#include "app/setup/typed_boxes.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -54,12 +54,8 @@ DefaultsWindow::DefaultsWindow(shell::Application& application, ShowHelp showHel
     grid->addWidget(update, 0, 2);
     int row = 1;
     for (const Field& field : fields) {
-      auto* edit = new QLineEdit(group);
-      edit->setObjectName(QString::fromLatin1(field.edit));
       const int digits = field.limit == DefaultLimit::ResourcePerWeek ? 3 : 2;
-      edit->setMaxLength(digits);
-      edit->setMaximumWidth(60);
-      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+      QLineEdit* edit = limitBox(group, field.edit, digits, 60);
       edit->installEventFilter(this);
       auto* label = new QLabel(QString::fromLatin1(field.caption), group);
       label->setBuddy(edit);

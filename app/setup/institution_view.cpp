@@ -1,4 +1,5 @@
 #include "app/setup/institution_view.h"
+#include "app/setup/typed_boxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,17 +49,6 @@ const char* const kNote[] = {
 
 QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// Names and remarks are kept in upper case, as the person types them.
-void keepUpperCase(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const QString upper = fromUtf8(setup::upperCase(text.toStdString()));
-    if (upper == text) return;
-    const int cursor = edit->cursorPosition();
-    edit->setText(upper);
-    edit->setCursorPosition(cursor);
-  });
 }
 
 QString periodList(const std::vector<int>& periods) {

@@ -1,4 +1,5 @@
 #include "app/setup/item_dialog.h"
+#include "app/setup/typed_boxes.h"
 #include "app/shell/command_button.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "app/shell/busy_cursor.h"
@@ -30,16 +30,6 @@ QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QLineEdit* limitBox(QWidget* parent, const char* name, int digits) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setMaxLength(digits);
-  // Digits only: any other key is simply not taken.
-  box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-  box->setMaximumWidth(60);
-  return box;
-}
-
 }  // namespace
 
 ItemDialog::ItemDialog(shell::Application& application, ItemKind kind, ShowHelp showHelp, QWidget* parent)
@@ -53,13 +43,8 @@ ItemDialog::ItemDialog(shell::Application& application, ItemKind kind, ShowHelp 
   name_->setObjectName(QStringLiteral("EName"));
   name_->setMaxLength(kNameWidth);
   name_->installEventFilter(this);
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = fromUtf8(setup::upperCase(text.toStdString()));
-    if (upper != text) {
-      const int cursor = name_->cursorPosition();
-      name_->setText(upper);
-      name_->setCursorPosition(cursor);
-    }
+  keepUpperCase(name_);
+  connect(name_, &QLineEdit::textEdited, this, [this] {
     nextNew_->setEnabled(!editedCode_ && !name_->text().isEmpty());
   });
 
@@ -89,9 +74,9 @@ ItemDialog::ItemDialog(shell::Application& application, ItemKind kind, ShowHelp 
 
   limits_ = new QGroupBox(QStringLiteral("Upper Limits for Periods per"), this);
   limits_->setObjectName(QStringLiteral("GBxLimits"));
-  perDay_ = limitBox(limits_, "EDay", 2);
-  perWeek_ = limitBox(limits_, "EWeek", 3);
-  sequence_ = limitBox(limits_, "ESequence", 2);
+  perDay_ = limitBox(limits_, "EDay", 2, 60);
+  perWeek_ = limitBox(limits_, "EWeek", 3, 60);
+  sequence_ = limitBox(limits_, "ESequence", 2, 60);
   partTime_ = new QCheckBox(QStringLiteral("Part Time"), limits_);
   partTime_->setObjectName(QStringLiteral("ChBxPartTime"));
   auto* limitLayout = new QGridLayout(limits_);

@@ -1,4 +1,5 @@
 #include "app/setup/school_view.h"
+#include "app/setup/typed_boxes.h"
 
 #include <QAction>
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -139,15 +139,6 @@ QLineEdit* counterBox(QWidget* parent, const char* name) {
   box->setObjectName(QString::fromLatin1(name));
   box->setReadOnly(true);
   box->setFocusPolicy(Qt::ClickFocus);
-  box->setMaximumWidth(56);
-  return box;
-}
-
-QLineEdit* limitBox(QWidget* parent, const char* name, int digits) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setMaxLength(digits);
-  box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
   box->setMaximumWidth(56);
   return box;
 }
@@ -471,14 +462,7 @@ void SchoolView::buildPanels() {
                                                             : QStringLiteral("DBESub"));
     shown->name->setMaxLength(kNameWidth);
     shown->name->installEventFilter(this);
-    QLineEdit* name = shown->name;
-    connect(name, &QLineEdit::textEdited, this, [name](const QString& text) {
-      const QString upper = fromUtf8(setup::upperCase(text.toStdString()));
-      if (upper == text) return;
-      const int cursor = name->cursorPosition();
-      name->setText(upper);
-      name->setCursorPosition(cursor);
-    });
+    keepUpperCase(shown->name);
     shown->attribute = barButton(box, kind == GridKind::Class      ? "SBClsAttr"
                                       : kind == GridKind::Resource ? "SBTchAttr"
                                                                    : "SBSubAttr",
@@ -534,9 +518,9 @@ void SchoolView::buildPanels() {
         });
         form->addWidget(shown->partTime, 5, 0, 1, 2);
         form->addWidget(new QLabel(QStringLiteral("Period Upper Limits per "), box), 6, 0, 1, 4);
-        shown->perSequence = limitBox(box, "DBESeq", 2);
-        shown->perDay = limitBox(box, "DBEDay", 2);
-        shown->perWeek = limitBox(box, "DBEWeek", 3);
+        shown->perSequence = limitBox(box, "DBESeq", 2, 56);
+        shown->perDay = limitBox(box, "DBEDay", 2, 56);
+        shown->perWeek = limitBox(box, "DBEWeek", 3, 56);
         int row = 7;
         for (auto [caption, limit] : {std::pair{"Sequence", shown->perSequence}, {"Day", shown->perDay},
                                       {"Week", shown->perWeek}}) {

@@ -1,4 +1,5 @@
 #include "app/setup/selection_window.h"
+#include "app/setup/typed_boxes.h"
 #include "app/shell/command_button.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -30,15 +30,6 @@ namespace {
 
 QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-QLineEdit* limitBox(QWidget* parent, const char* name, int digits) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setMaxLength(digits);
-  box->setMaximumWidth(56);
-  box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
-  return box;
 }
 
 }  // namespace
@@ -64,9 +55,9 @@ SelectionWindow::SelectionWindow(shell::Application& application, ItemKind kind,
 
   limits_ = new QGroupBox(QStringLiteral("Upper Limits for Periods per (available for edit)"), this);
   limits_->setObjectName(QStringLiteral("PnlLimits"));
-  perDay_ = limitBox(limits_, "DBEDay", 2);
-  perWeek_ = limitBox(limits_, "DBEWeek", 3);
-  sequence_ = limitBox(limits_, "DBESeq", 2);
+  perDay_ = limitBox(limits_, "DBEDay", 2, 56);
+  perWeek_ = limitBox(limits_, "DBEWeek", 3, 56);
+  sequence_ = limitBox(limits_, "DBESeq", 2, 56);
   auto* limitLayout = new QGridLayout(limits_);
   int column = 0;
   for (auto [caption, box] : {std::pair{"Day", perDay_}, {"Week", perWeek_}, {"Sequence", sequence_}}) {

@@ -1,4 +1,5 @@
 #include "app/setup/subject_window.h"
+#include "app/setup/typed_boxes.h"
 #include "app/shell/command_button.h"
 
 #include <QGridLayout>
@@ -45,13 +46,8 @@ SubjectWindow::SubjectWindow(shell::Application& application, ShowHelp showHelp,
   name_->setObjectName(QStringLiteral("EName"));
   name_->setMaxLength(kNameWidth);
   nameLabel_->setBuddy(name_);
-  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = fromUtf8(setup::upperCase(text.toStdString()));
-    if (upper != text) {
-      const int cursor = name_->cursorPosition();
-      name_->setText(upper);
-      name_->setCursorPosition(cursor);
-    }
+  keepUpperCase(name_);
+  connect(name_, &QLineEdit::textEdited, this, [this] {
     nextNew_->setEnabled(!name_->text().isEmpty());
   });
 
