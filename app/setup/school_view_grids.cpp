@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/setup/item_grid_model.h"
 #include "app/shell/busy_cursor.h"
@@ -20,6 +21,24 @@ namespace tavrel::app {
 
 using setup::GridKind;
 using namespace school_view_internal;
+
+namespace {
+
+// Every column of a grid is as wide as the widest name it shows, so that names are read whole. A
+// column grows no further than the longest name a name box takes needs in average capitals: a
+// wider name is elided there, and the tooltip of its cell gives it in full.
+void fitColumnsToNames(QTableView& view) {
+  constexpr int kPadding = 16;  // the delegate's margins around the picture and the text
+  const int longest = view.fontMetrics().horizontalAdvance(QString(kNameWidth, QLatin1Char('N')));
+  const int widestAllowed = longest + view.iconSize().width() + kPadding;
+  const QAbstractItemView& cells = view;  // the table view keeps its column hint protected
+  int widest = kCellWidth;
+  for (int column = 0; column < view.model()->columnCount(); ++column)
+    widest = std::max(widest, cells.sizeHintForColumn(column));
+  view.horizontalHeader()->setDefaultSectionSize(std::min(widest, widestAllowed));
+}
+
+}  // namespace
 
 // ---- The grids and their filters -------------------------------------------------------------------
 
@@ -45,6 +64,9 @@ void SchoolView::buildGrid(GridKind kind, const char* title, const char* name) {
   shown.view->setFixedHeight(kCellHeight * setup::ItemGrid::kRows + 22);
   shown.view->setContextMenuPolicy(Qt::CustomContextMenu);
   shown.view->installEventFilter(this);
+  QTableView* view = shown.view;
+  connect(shown.model, &QAbstractItemModel::modelReset, view, [view] { fitColumnsToNames(*view); });
+  connect(shown.model, &QAbstractItemModel::dataChanged, view, [view] { fitColumnsToNames(*view); });
   connect(shown.view->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this, kind](const QModelIndex& now) {
             guarded(prompter(), [&] { chooseCell(kind, ItemGridModel::cellOf(now)); });

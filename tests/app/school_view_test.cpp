@@ -247,6 +247,47 @@ class SchoolViewTest : public QObject {
     QCOMPARE(messages().back(), kStatistic);
   }
 
+  // A name is read whole: the columns widen to the longest name, and a name wider than the
+  // longest a name box takes in average capitals is elided with its tooltip giving it in full.
+  void longNamesWidenTheColumnsAndAnOverlongOneIsElidedWithItsTooltip() {
+    makeSchool();
+    addClasses(2);
+    addResource(1, "MR PENHALIGON-SMYTHE");
+    addResource(2, "MRS LAMBTON");
+    auto view = open();
+    QVERIFY(view);
+    QTableView* resources = view->gridView(GridKind::Resource);
+    QTableView* classes = view->gridView(GridKind::Class);
+    auto fits = [](QTableView* grid, int column) {
+      const QAbstractItemView* cells = grid;  // the table view keeps its column hint protected
+      return grid->columnWidth(column) >= cells->sizeHintForColumn(column);
+    };
+    QVERIFY(fits(resources, 0));
+    QVERIFY(resources->columnWidth(0) > classes->columnWidth(0));
+    QCOMPARE(resources->columnWidth(11), resources->columnWidth(0));  // one width for the whole grid
+
+    // Renaming in the details panel widens the grid again.
+    choose(*view, GridKind::Resource, 1);
+    QLineEdit* name = view->nameBox(GridKind::Resource);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("dr oluwaseun adebayo-smith"));  // cut at 25 characters
+    classes->setFocus();
+    QCOMPARE(name->text(), QStringLiteral("DR OLUWASEUN ADEBAYO-SMIT"));
+    QVERIFY(fits(resources, 0));
+
+    const QString overlong(25, QLatin1Char('W'));
+    choose(*view, GridKind::Resource, 1);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, overlong);
+    classes->setFocus();
+    ItemGridModel* model = view->gridModel(GridKind::Resource);
+    QVERIFY(!fits(resources, 0));
+    QCOMPARE(model->data(model->indexOfCell(1), Qt::ToolTipRole).toString(), overlong);
+    QVERIFY(messages().empty());
+  }
+
   void deletingRefusesAGroupMemberButDeleteAllTakesEveryClass() {
     makeSchool();
     addClasses(2);
