@@ -168,29 +168,29 @@ bool DefaultsWindow::leaveFocusedEdit() {
 }
 
 void DefaultsWindow::updateClasses() {
-  if (!leaveFocusedEdit()) return;
-  guarded(prompter(), [this] {
-    BusyCursor busy;
-    struct HideBar {
-      ProgressPanel& bar;
-      ~HideBar() { bar.hide(); }
-    } hideBar{progress_};
+  runUpdate([this] {
     engine::updateClasses(session(), progress_, boxes_[slot(DefaultLimit::ResourcePerClass)]->isChecked(),
                           boxes_[slot(DefaultLimit::SubjectPerClass)]->isChecked());
   });
 }
 
 void DefaultsWindow::updateResources() {
+  runUpdate([this] {
+    engine::updateResources(session(), progress_, boxes_[slot(DefaultLimit::ResourcePerDay)]->isChecked(),
+                            boxes_[slot(DefaultLimit::ResourcePerWeek)]->isChecked(),
+                            boxes_[slot(DefaultLimit::ResourceSequence)]->isChecked());
+  });
+}
+
+void DefaultsWindow::runUpdate(const std::function<void()>& update) {
   if (!leaveFocusedEdit()) return;
-  guarded(prompter(), [this] {
+  guarded(prompter(), [&] {
     BusyCursor busy;
     struct HideBar {
       ProgressPanel& bar;
       ~HideBar() { bar.hide(); }
     } hideBar{progress_};
-    engine::updateResources(session(), progress_, boxes_[slot(DefaultLimit::ResourcePerDay)]->isChecked(),
-                            boxes_[slot(DefaultLimit::ResourcePerWeek)]->isChecked(),
-                            boxes_[slot(DefaultLimit::ResourceSequence)]->isChecked());
+    update();
   });
 }
 

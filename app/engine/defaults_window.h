@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "app/ports/progress_panel.h"
 #include "app/shell/help_key.h"
@@ -38,6 +39,8 @@ class DefaultsWindow final : public QDialog {
   static std::size_t slot(engine::DefaultLimit limit) { return static_cast<std::size_t>(limit); }
   bool leaveEdit(QLineEdit* edit);
   bool leaveFocusedEdit();
+  // Pushes the defaults with the edit in hand stored first, the bar shown while it runs.
+  void runUpdate(const std::function<void()>& update);
 
   store::Session& session() { return application_.session(); }
   Prompter& prompter() { return application_.ports().prompter; }

@@ -1,7 +1,8 @@
-// The allocation engine's headers as the windows include them. The engine names its slot
-// interface `slots`, which Qt defines as a keyword macro for its signal-and-slot syntax; the
-// macro is set aside while the engine's headers are read, so that they can be read after any Qt
-// header, and restored afterwards for the windows' own declarations.
+// The one place the windows read the core headers that name something `slots` — the allocation
+// engine (its slot interface) and the indent commands (the slots an indent may take). Qt defines
+// `slots` as a keyword macro for its signal-and-slot syntax; the macro is set aside while these
+// headers are read, so that they can be read after any Qt header, and restored afterwards for the
+// windows' own declarations. A window that needs another such header adds it here.
 #pragma once
 
 #pragma push_macro("slots")
@@ -12,7 +13,12 @@
 #include "core/engine/allocation_run.h"
 #include "core/engine/audit.h"
 #include "core/engine/quick_save.h"
+#include "core/indents/bulk_deletion.h"
+#include "core/indents/bulk_state_change.h"
 #include "core/indents/engine_allocator.h"
 #include "core/indents/incomplete_indents.h"
+#include "core/indents/school_availability.h"
 #include "core/indents/single_allocation.h"
+#include "core/indents/statistics_repair.h"
+#include "core/indents/timetable_undo.h"
 #pragma pop_macro("slots")

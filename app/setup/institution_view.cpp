@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/setup/bulk_indent_commands.h"
+#include "app/engine/engine_core.h"
 #include "app/setup/school_grid_model.h"
 #include "app/shell/busy_cursor.h"
 #include "app/shell/guarded.h"

@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "app/setup/bulk_indent_commands.h"
+#include "app/engine/engine_core.h"
 #include "app/setup/grid_help_dialog.h"
 #include "app/setup/item_grid_model.h"
 #include "app/shell/busy_cursor.h"

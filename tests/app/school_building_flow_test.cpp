@@ -59,15 +59,6 @@ void tickNamed(QListWidget* list, const std::vector<std::string>& names) {
   }
 }
 
-// The sections a school's setup makes, in one order: what the windows built and what the file
-// says can then be compared entry by entry.
-void sortByName(SchoolDocument& document) {
-  auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
-  std::sort(document.subjects.begin(), document.subjects.end(), byName);
-  std::sort(document.classes.begin(), document.classes.end(), byName);
-  std::sort(document.resources.begin(), document.resources.end(), byName);
-}
-
 }  // namespace
 
 class SchoolBuildingFlowTest : public QObject {
@@ -314,47 +305,19 @@ class SchoolBuildingFlowTest : public QObject {
     QVERIFY(report.ok());
     SchoolDocument expected = exchange::exportSchool(imported.store(), report.value().schoolCode);
     SchoolDocument built = exchange::exportSchool(data_->store(), schoolCode());
-    sortByName(expected);
-    sortByName(built);
     QCOMPARE(expected.classes.size(), sample_.classes.size());
     QCOMPARE(expected.resources.size(), sample_.resources.size());
     // The per-day limits of a class for a subject or a resource are rows made with the class's
     // indents (and edited in the occurrence window afterwards), so they are built with the indents.
+    expected.subjectLimits.clear();
+    expected.resourceLimits.clear();
+    expected.indents.clear();
 
-    QCOMPARE(built.name, expected.name);
-    QCOMPARE(built.remark, expected.remark);
-    QCOMPARE(built.weekSetup, expected.weekSetup);
-    QCOMPARE(built.days, expected.days);
-    QCOMPARE(built.periodsPerDay, expected.periodsPerDay);
-    QCOMPARE(built.recess, expected.recess);
-    QVERIFY(built.notAvailable == expected.notAvailable);
-    QCOMPARE(built.subjects.size(), expected.subjects.size());
-    for (std::size_t i = 0; i < expected.subjects.size(); ++i) {
-      QCOMPARE(built.subjects[i].name, expected.subjects[i].name);
-      QCOMPARE(built.subjects[i].notes, expected.subjects[i].notes);
-    }
-    QCOMPARE(built.classes.size(), expected.classes.size());
-    for (std::size_t i = 0; i < expected.classes.size(); ++i) {
-      const auto& b = built.classes[i];
-      const auto& e = expected.classes[i];
-      QCOMPARE(b.name, e.name);
-      QCOMPARE(b.members, e.members);
-      QCOMPARE(b.notes, e.notes);
-      QVERIFY2(b.notAvailable == e.notAvailable, e.name.c_str());
-    }
-    QCOMPARE(built.resources.size(), expected.resources.size());
-    for (std::size_t i = 0; i < expected.resources.size(); ++i) {
-      const auto& b = built.resources[i];
-      const auto& e = expected.resources[i];
-      QCOMPARE(b.name, e.name);
-      QCOMPARE(b.members, e.members);
-      QCOMPARE(b.notes, e.notes);
-      QCOMPARE(b.partTime, e.partTime);
-      QCOMPARE(b.perDay, e.perDay);
-      QCOMPARE(b.perWeek, e.perWeek);
-      QCOMPARE(b.sequence, e.sequence);
-      QVERIFY2(b.notAvailable == e.notAvailable, e.name.c_str());
-    }
+    // Compared line by line of the exchange text, so that a difference shows where it is.
+    const QStringList want = QString::fromStdString(exchange::toJson(expected)).split(QLatin1Char('\n'));
+    const QStringList got = QString::fromStdString(exchange::toJson(built)).split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < std::min(want.size(), got.size()); ++line) QCOMPARE(got[line], want[line]);
+    QCOMPARE(got.size(), want.size());
   }
 };
 
