@@ -12,6 +12,8 @@
 namespace tavrel::cli {
 
 struct RunChoices {
+  static constexpr double kMostSeconds = 24 * 60 * 60;
+
   std::optional<std::uint64_t> seed;
   double timeLimit = 180;  // seconds
 

@@ -9,6 +9,7 @@
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
 #include "tests/support/generated_school.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::cli {
@@ -29,9 +30,7 @@ class CliAllocateSelect : public ::testing::Test {
   }
 
   std::unique_ptr<store::Store> open() {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    EXPECT_TRUE(opened.ok()) << opened.error();
-    return std::move(opened.value());
+    return testing::openLiveData(home.path());
   }
 
   // The active indents of CLASS 1, with their priority letters.

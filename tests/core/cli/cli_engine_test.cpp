@@ -14,6 +14,7 @@
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
 #include "tests/support/generated_school.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::cli {
@@ -29,9 +30,9 @@ using tool::ToolRun;
 class CliEngine : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    generated = testing::writeGeneratedSchool(**opened, {.seed = 2});
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    generated = testing::writeGeneratedSchool(*opened, {.seed = 2});
   }
 
   TempFolder home;
@@ -57,9 +58,9 @@ TEST_F(CliEngine, AllocatesEveryPeriodAndTheCheckFindsNothing) {
 TEST_F(CliEngine, CheckListsEveryViolationAndFails) {
   ASSERT_EQ(runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "1"}).exitCode, 0);
   {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok());
-    store::Store& data = **opened;
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    store::Store& data = *opened;
     store::Transaction tx(data);
     store::TAlloc indent = *data.table<store::TAlloc>().find(store::TAlloc::primary, {1, 1});
     indent.ANOLECALL += 1;
@@ -76,10 +77,10 @@ TEST_F(CliEngine, CheckListsEveryViolationAndFails) {
 class CliShortIndents : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok()) << opened.error();
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
     generated = testing::writeGeneratedSchool(
-        **opened, {.plainClasses = 6, .classGroups = 0, .resourceGroups = 0, .partTimeResources = 0, .seed = 3});
+        *opened, {.plainClasses = 6, .classGroups = 0, .resourceGroups = 0, .partTimeResources = 0, .seed = 3});
   }
 
   TempFolder home;
@@ -93,9 +94,9 @@ TEST_F(CliShortIndents, SaysWhyEachIndentLeftShortCannotBePlaced) {
   int shortIndents = 0;
   int shortPeriods = 0;
   {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok());
-    store::Store& data = **opened;
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    store::Store& data = *opened;
     store::Transaction tx(data);
     // Neither a group nor a member of one, so that only its own indents are short.
     std::set<int> inGroups;
@@ -140,6 +141,24 @@ TEST_F(CliShortIndents, SaysWhyEachIndentLeftShortCannotBePlaced) {
                                         "--no-complete"});
   ASSERT_EQ(without.exitCode, 0) << without.err;
   EXPECT_EQ(without.out.find("cannot be placed"), std::string::npos) << without.out;
+}
+
+// 0 stops each pass of the rearrangement at once: the run places what fits directly and ends.
+TEST_F(CliEngine, ATimeLimitOfZeroRunsWithoutRearrangingAndOneOutOfRangeIsNamed) {
+  ToolRun allocate = runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "4", "--time-limit", "0"});
+  ASSERT_EQ(allocate.exitCode, 0) << allocate.err;
+  EXPECT_NE(allocate.out.find("/" + std::to_string(generated.periods) + " periods allocated"), std::string::npos)
+      << allocate.out;
+  EXPECT_EQ(runOn(home.path(), {"check", "--school", "SCHOOL1"}).exitCode, 0);
+
+  for (const char* wrong : {"-1", "86401", "1e400", "nan", "soon"}) {
+    ToolRun refused = runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--time-limit", wrong});
+    EXPECT_EQ(refused.exitCode, 2) << wrong;
+    EXPECT_NE(refused.err.find(std::string("--time-limit: ") + wrong +
+                               " is not a number of seconds from 0 (no rearrangement) to 86400"),
+              std::string::npos)
+        << refused.err;
+  }
 }
 
 TEST_F(CliEngine, AnUnknownSchoolIsRefused) {

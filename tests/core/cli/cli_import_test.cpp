@@ -9,6 +9,7 @@
 
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::cli {
@@ -156,9 +157,9 @@ TEST_F(CliImport, RepairRewritesTheCountersThatDrifted) {
   EXPECT_EQ(clean.exitCode, 0) << clean.err;
   EXPECT_EQ(clean.out, "SMALL SCHOOL: 0 record(s) rewritten, 0 of 0 indent correction(s) made.\n");
   {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok());
-    store::Store& data = **opened;
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    store::Store& data = *opened;
     auto school = data.table<store::TSchl>().find(store::TSchl::primary, {"SMALL SCHOOL"});
     auto cls = data.table<store::TClas>().find(store::TClas::primary, {school->SCHOOLCODE, "7A"});
     store::Transaction tx(data);

@@ -14,6 +14,7 @@
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
 #include "tests/support/bulk_data_set.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::cli {
@@ -70,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CliInfo, ListsEverySchoolInNameOrderWithItsCounts) {
   TempFolder home;
   {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    store::Store& data = **opened;
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    store::Store& data = *opened;
     testing::writeBulkDataSet(data, {2, 3, 2});
     // Two active indents and one passive one in the second school.
     for (int serial = 1; serial <= 3; ++serial) {

@@ -8,6 +8,7 @@
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
 #include "tests/support/generated_school.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::cli {
@@ -21,14 +22,14 @@ class CliProxy : public ::testing::Test {
  protected:
   void SetUp() override {
     {
-      auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-      ASSERT_TRUE(opened.ok()) << opened.error();
-      testing::writeGeneratedSchool(**opened, {.seed = 2});
+      auto opened = testing::openLiveData(home.path());
+      ASSERT_TRUE(opened);
+      testing::writeGeneratedSchool(*opened, {.seed = 2});
     }
     ASSERT_EQ(runOn(home.path(), {"allocate", "--school", "SCHOOL1", "--seed", "4"}).exitCode, 0);
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok());
-    for (const store::TTeac& row : (*opened)->table<store::TTeac>().range(store::TTeac::primary, {1})) {
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    for (const store::TTeac& row : opened->table<store::TTeac>().range(store::TTeac::primary, {1})) {
       if (row.TCHOPTION == "Y") continue;
       (absent.empty() && row.TALLOCLEC > 0 ? absent : substitutes).push_back(row.TCHNAME);
     }

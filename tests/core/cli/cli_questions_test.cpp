@@ -9,6 +9,7 @@
 
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/temp_folder.h"
 
 namespace tavrel::cli {
@@ -54,9 +55,9 @@ struct SchoolState {
 };
 
 SchoolState stateOf(const fs::path& home) {
-  auto opened = store::Store::open(store::ProgramFolders{home}, store::DataSet::Live);
-  EXPECT_TRUE(opened.ok());
-  store::Store& data = **opened;
+  auto opened = testing::openLiveData(home);
+  if (!opened) return {};
+  store::Store& data = *opened;
   auto school = data.table<store::TSchl>().find(store::TSchl::primary, {kSchool});
   SchoolState state{0, school->SSAVEDONE, 0};
   for (const store::TAlloc& indent : data.table<store::TAlloc>().range(store::TAlloc::primary, {school->SCHOOLCODE})) {
@@ -68,9 +69,9 @@ SchoolState stateOf(const fs::path& home) {
 
 // The school's allocation run as stopped and left by a closed program: "R" with where it was.
 void stopRun(const fs::path& home, const std::string& savedAt) {
-  auto opened = store::Store::open(store::ProgramFolders{home}, store::DataSet::Live);
-  ASSERT_TRUE(opened.ok());
-  store::Store& data = **opened;
+  auto opened = testing::openLiveData(home);
+  ASSERT_TRUE(opened);
+  store::Store& data = *opened;
   auto school = data.table<store::TSchl>().find(store::TSchl::primary, {kSchool});
   store::Transaction tx(data);
   school->SSAVEDONE = "R";

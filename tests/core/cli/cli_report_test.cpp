@@ -11,6 +11,7 @@
 
 #include "core/store/store.h"
 #include "tests/core/cli/tool_run.h"
+#include "tests/support/live_data_set.h"
 #include "tests/support/report_school.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,9 +28,9 @@ using tool::ToolRun;
 class CliReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok()) << opened.error();
-    testing::writeReportSchool(**opened);
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    testing::writeReportSchool(*opened);
   }
 
   ToolRun run(std::vector<std::string> args) {
@@ -89,11 +90,11 @@ TEST_F(CliReport, RefusesAsTheReportWindowsDo) {
 
 TEST_F(CliReport, ASchoolWithoutActiveIndentsHasNoTimetableToPrint) {
   {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok());
-    for (store::TAlloc indent : (*opened)->table<store::TAlloc>().range(store::TAlloc::primary, {1})) {
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    for (store::TAlloc indent : opened->table<store::TAlloc>().range(store::TAlloc::primary, {1})) {
       indent.AACTIVE = "N";
-      (*opened)->table<store::TAlloc>().update(indent);
+      opened->table<store::TAlloc>().update(indent);
     }
   }
   const ToolRun result = run({"--code", "2", "--format", "txt", "--out", output("none.txt").string()});
@@ -104,12 +105,12 @@ TEST_F(CliReport, ASchoolWithoutActiveIndentsHasNoTimetableToPrint) {
 
 TEST_F(CliReport, LastWorkPrintsTheItemOfTheIndentLastSelectedInTheView) {
   {
-    auto opened = store::Store::open(store::ProgramFolders{home.path()}, store::DataSet::Live);
-    ASSERT_TRUE(opened.ok());
-    auto school = (*opened)->table<store::TSchl>().find(store::TSchl::SCLCODE, {1});
+    auto opened = testing::openLiveData(home.path());
+    ASSERT_TRUE(opened);
+    auto school = opened->table<store::TSchl>().find(store::TSchl::SCLCODE, {1});
     school->SCLSSRL = 4;  // an indent of 7B
     school->STCHSRL = 99;  // an indent that is gone
-    (*opened)->table<store::TSchl>().update(*school);
+    opened->table<store::TSchl>().update(*school);
   }
   ToolRun result = run({"--code", "3", "--last-work", "--format", "txt", "--out", output("last.txt").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
