@@ -223,19 +223,8 @@ bool SchoolView::postDetails() {
 }
 
 bool SchoolView::leaveLimitBox(QLineEdit* box) {
-  Panel& shown = panel(GridKind::Resource);
-  const setup::ResourceLimit limit = box == shown.perDay    ? setup::ResourceLimit::PerDay
-                                     : box == shown.perWeek ? setup::ResourceLimit::PerWeek
-                                                            : setup::ResourceLimit::Sequence;
-  bool accepted = true;
-  guarded(prompter(), [&] {
-    accepted = setup::checkResourceLimit(session(), limit, box->text().toStdString(), setup::DayBound::SchoolPeriods);
-  });
-  if (!accepted) {
-    box->setText(valueAtEntry_);
-    box->setFocus();
-  }
-  return accepted;
+  const Panel& shown = panel(GridKind::Resource);
+  return leaveResourceLimitBox(session(), prompter(), box, shown.perDay, shown.perWeek, valueAtEntry_);
 }
 
 bool SchoolView::eventFilter(QObject* watched, QEvent* event) {

@@ -228,18 +228,7 @@ bool SelectionWindow::leaveLimit(QLineEdit* box) {
     bool& flag;
     ~Done() { flag = false; }
   } done{checking_};
-  const setup::ResourceLimit limit = box == perDay_    ? setup::ResourceLimit::PerDay
-                                     : box == perWeek_ ? setup::ResourceLimit::PerWeek
-                                                       : setup::ResourceLimit::Sequence;
-  bool accepted = true;
-  guarded(prompter(), [&] {
-    accepted = setup::checkResourceLimit(session(), limit, box->text().toStdString(), setup::DayBound::SchoolPeriods);
-  });
-  if (!accepted) {
-    box->setText(valueAtEntry_);
-    box->setFocus();
-  }
-  return accepted;
+  return leaveResourceLimitBox(session(), prompter(), box, perDay_, perWeek_, valueAtEntry_);
 }
 
 void SelectionWindow::saveStatus() {

@@ -1,5 +1,5 @@
-// The edit boxes the setup windows share: a name box that keeps what is typed in upper case, and a
-// limit box that takes digits only.
+// The edit boxes the setup windows share: a name box that keeps what is typed in upper case, a
+// limit box that takes digits only, and the check of a resource's limit box as it is left.
 #pragma once
 
 #include <QLineEdit>
@@ -8,6 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QString>
 
+#include "app/shell/guarded.h"
+#include "core/setup/items.h"
 #include "core/setup/schools.h"
 
 namespace tavrel::app {
@@ -31,6 +33,25 @@ inline QLineEdit* limitBox(QWidget* parent, const char* name, int digits, int wi
   box->setMaximumWidth(width);
   box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
   return box;
+}
+
+// A resource's limit box being left, one of its per day, per week and sequence boxes: the core
+// checks what it holds against the school's week and shows its message on a refusal; a refused
+// value gives way to the one the box had on entry, and the focus stays in the box.
+inline bool leaveResourceLimitBox(store::Session& session, Prompter& prompter, QLineEdit* box,
+                                  const QLineEdit* perDay, const QLineEdit* perWeek, const QString& valueAtEntry) {
+  const setup::ResourceLimit limit = box == perDay    ? setup::ResourceLimit::PerDay
+                                     : box == perWeek ? setup::ResourceLimit::PerWeek
+                                                      : setup::ResourceLimit::Sequence;
+  bool accepted = true;
+  guarded(prompter, [&] {
+    accepted = setup::checkResourceLimit(session, limit, box->text().toStdString(), setup::DayBound::SchoolPeriods);
+  });
+  if (!accepted) {
+    box->setText(valueAtEntry);
+    box->setFocus();
+  }
+  return accepted;
 }
 
 }  // namespace tavrel::app

@@ -11,21 +11,16 @@
 #include "app/shell/not_available.h"
 #include "core/indents/allocation_undo.h"
 #include "tests/app/support/allocation_data.h"
+#include "tests/app/support/window_controls.h"
 #include "tests/support/recording_progress.h"
 
 namespace tavrel::app {
 
 using testing::ProgramFolder;
 using testing::ProgramStart;
+using testing::control;
 
 namespace {
-
-template <class T>
-T* child(QWidget& window, const char* name) {
-  auto* found = window.findChild<T*>(QString::fromLatin1(name));
-  if (!found) qWarning("no control %s", name);
-  return found;
-}
 
 std::map<int, int> allocatedPerIndent(store::Store& store, int school) {
   std::map<int, int> allocated;
@@ -75,42 +70,42 @@ class AllocateSelectWindowTest : public QObject {
     QCOMPARE(window.objectName(), QStringLiteral("TF24"));
     QCOMPARE(window.windowTitle(), QString::fromStdString(session.school()->SNAME + " - Allocate Select"));
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Items);
-    QVERIFY(child<QRadioButton>(window, "RBClass")->isChecked());
-    QListWidget* items = child<QListWidget>(window, "CLBxItems");
+    QVERIFY(control<QRadioButton>(window, "RBClass")->isChecked());
+    QListWidget* items = control<QListWidget>(window, "CLBxItems");
     QCOMPARE(items->count(), int(classes.size()));
-    QCOMPARE(child<QLabel>(window, "STxtAll")->text(), QString::number(missing));
+    QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));
     for (const char* statistics : {"BItemStats", "BStatsAll"}) {
-      QVERIFY(!child<QPushButton>(window, statistics)->isEnabled());
-      QCOMPARE(child<QPushButton>(window, statistics)->toolTip(), QString::fromLatin1(kNotAvailable));
+      QVERIFY(!control<QPushButton>(window, statistics)->isEnabled());
+      QCOMPARE(control<QPushButton>(window, statistics)->toolTip(), QString::fromLatin1(kNotAvailable));
     }
 
     // Nothing tagged: the step stays.
-    QTest::mouseClick(child<QPushButton>(window, "BNext1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "BNext1"), Qt::LeftButton);
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Items);
     QCOMPARE(program.prompter.boxes.back().text,
              std::string("No items tagged in the checked list box. Click the box to tag."));
     window.tagItem(0, true);
     window.tagItem(1, true);
     items->setCurrentRow(1);
-    QCOMPARE(child<QLabel>(window, "STxtTagged")->text(), QString::number(missing));
-    QTest::mouseClick(child<QPushButton>(window, "BNext1"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(window, "STxtTagged")->text(), QString::number(missing));
+    QTest::mouseClick(control<QPushButton>(window, "BNext1"), Qt::LeftButton);
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Categories);
 
-    QListWidget* categories = child<QListWidget>(window, "CLBxCategories");
+    QListWidget* categories = control<QListWidget>(window, "CLBxCategories");
     QCOMPARE(categories->count(), 7);
-    QCOMPARE(child<QLabel>(window, "STxtLetters")->text(), QStringLiteral("A,B"));
+    QCOMPARE(control<QLabel>(window, "STxtLetters")->text(), QStringLiteral("A,B"));
     categories->setCurrentRow(1);
-    QCOMPARE(child<QLabel>(window, "STxtLetters")->text(), QStringLiteral("D,E,F,G,H,K"));
-    QTest::mouseClick(child<QPushButton>(window, "BNext2"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(window, "STxtLetters")->text(), QStringLiteral("D,E,F,G,H,K"));
+    QTest::mouseClick(control<QPushButton>(window, "BNext2"), Qt::LeftButton);
     QCOMPARE(program.prompter.boxes.back().text,
              std::string("No categories tagged in the checked list box. Click the box to tag."));
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Categories);
-    child<QCheckBox>(window, "ChBxAllCategories")->click();
-    QTest::mouseClick(child<QPushButton>(window, "BNext2"), Qt::LeftButton);
+    control<QCheckBox>(window, "ChBxAllCategories")->click();
+    QTest::mouseClick(control<QPushButton>(window, "BNext2"), Qt::LeftButton);
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Options);
-    QCOMPARE(child<QCheckBox>(window, "DBChBxSUL")->text(), QStringLiteral("Apply For Class Per Day upper limit of Subject"));
+    QCOMPARE(control<QCheckBox>(window, "DBChBxSUL")->text(), QStringLiteral("Apply For Class Per Day upper limit of Subject"));
 
-    QTest::mouseClick(child<QPushButton>(window, "BAlloc"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "BAlloc"), Qt::LeftButton);
     const engine::SelectOutcome& outcome = window.lastOutcome();
     QCOMPARE(outcome.end, engine::SelectEnd::Done);
     QCOMPARE(outcome.tagged, missing);
@@ -133,9 +128,9 @@ class AllocateSelectWindowTest : public QObject {
 
     // Back through the steps, and the view kind as it was once the window closes.
     session.viewKind = 'T';
-    QTest::mouseClick(child<QPushButton>(window, "BBack3"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "BBack3"), Qt::LeftButton);
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Categories);
-    QTest::mouseClick(child<QPushButton>(window, "BBack2"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "BBack2"), Qt::LeftButton);
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Items);
     window.reject();
     QCOMPARE(session.viewKind, 'C');

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "app/engine/engine_core.h"
 #include "core/ports/clock.h"
 #include "tests/app/support/answering_prompter.h"
+#include "tests/app/support/main_window_start.h"
 #include "tests/support/generated_school.h"
 
 namespace tavrel::app {
@@ -73,10 +73,7 @@ class AllocationResumeFlowTest : public QObject {
     QTemporaryDir folder;
     testing::AnsweringPrompter prompter;
     MainWindow window(QDir(folder.path()), prompter);
-    QVERIFY(window.start());
-    QSignalSpy activated(&window, &MainWindow::activated);
-    window.show();
-    QVERIFY(activated.wait());
+    QVERIFY(testing::startAndShow(window));
     store::Session& session = window.application().session();
     const testing::GeneratedSchool generated = testing::writeGeneratedSchool(window.application().store(), {.seed = 1});
     QVERIFY(session.setSchool(generated.school));

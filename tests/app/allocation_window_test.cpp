@@ -18,23 +18,18 @@
 #include "app/shell/not_available.h"
 #include "app/engine/engine_core.h"
 #include "tests/app/support/allocation_data.h"
+#include "tests/app/support/window_controls.h"
 
 namespace tavrel::app {
 
 using testing::ProgramFolder;
 using testing::ProgramStart;
+using testing::control;
 
 namespace {
 
-template <class T>
-T* child(QWidget& window, const char* name) {
-  auto* found = window.findChild<T*>(QString::fromLatin1(name));
-  if (!found) qWarning("no control %s", name);
-  return found;
-}
-
 QString text(QWidget& window, const char* label) {
-  QLabel* found = child<QLabel>(window, label);
+  QLabel* found = control<QLabel>(window, label);
   return found ? found->text() : QString();
 }
 
@@ -67,7 +62,7 @@ class StopClicker {
     sinceTick_.restart();
     if (clicked() || !when_ || !window_.running() || !when_(window_)) return;
     clicked_.start();
-    QTest::mouseClick(child<QPushButton>(window_, "BStop"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window_, "BStop"), Qt::LeftButton);
   }
 
   AllocationWindow& window_;
@@ -107,7 +102,7 @@ class AllocationWindowTest : public QObject {
   }
 
   void click(QWidget& window, const char* button) {
-    QPushButton* found = child<QPushButton>(window, button);
+    QPushButton* found = control<QPushButton>(window, button);
     QVERIFY(found);
     QVERIFY2(found->isEnabled() && found->isVisible(), button);
     QTest::mouseClick(found, Qt::LeftButton);
@@ -136,26 +131,26 @@ class AllocationWindowTest : public QObject {
         {"ChBxClusPermit", "Apply Cluster Permission for Regular indents"},
         {"DBChBxASve", "Auto QuickSave at 20% intervals while allocating"}};
     for (const auto& [name, caption] : switches) {
-      QCheckBox* box = child<QCheckBox>(*window, name);
+      QCheckBox* box = control<QCheckBox>(*window, name);
       QVERIFY(box);
       QCOMPARE(box->text(), QString::fromLatin1(caption));
     }
     // A school of 25 serials or fewer is not offered the automatic quick-saves.
-    QVERIFY(!child<QCheckBox>(*window, "DBChBxASve")->isEnabled());
-    QVERIFY(!child<QCheckBox>(*window, "DBChBxASve")->isChecked());
+    QVERIFY(!control<QCheckBox>(*window, "DBChBxASve")->isEnabled());
+    QVERIFY(!control<QCheckBox>(*window, "DBChBxASve")->isChecked());
     const std::pair<const char*, const char*> buttons[] = {
         {"BAlloc", "Click here to allocate afresh"},
         {"BRsume", "Click here to resume an incomplete allocation"},
         {"BStop", "Click here to abort or resume later"}};
-    for (const auto& [name, hint] : buttons) QCOMPARE(child<QPushButton>(*window, name)->toolTip(), QString::fromLatin1(hint));
-    QVERIFY(child<QPushButton>(*window, "BAlloc")->isEnabled());
-    QVERIFY(!child<QPushButton>(*window, "BRsume")->isEnabled());
-    QVERIFY(child<QPushButton>(*window, "BStop")->isHidden());
-    QPushButton* statistics = child<QPushButton>(*window, "BStats");
+    for (const auto& [name, hint] : buttons) QCOMPARE(control<QPushButton>(*window, name)->toolTip(), QString::fromLatin1(hint));
+    QVERIFY(control<QPushButton>(*window, "BAlloc")->isEnabled());
+    QVERIFY(!control<QPushButton>(*window, "BRsume")->isEnabled());
+    QVERIFY(control<QPushButton>(*window, "BStop")->isHidden());
+    QPushButton* statistics = control<QPushButton>(*window, "BStats");
     QCOMPARE(statistics->text(), QStringLiteral("S&tatistics"));
     QVERIFY(!statistics->isEnabled());
     QCOMPARE(statistics->toolTip(), QString::fromLatin1(kNotAvailable));
-    QCOMPARE(child<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));
+    QCOMPARE(control<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));
   }
 
   // The sample's senior school through the window: every period placed, the completion message,
@@ -268,9 +263,9 @@ class AllocationWindowTest : public QObject {
     const store::TSchl saved = program->school();
     QCOMPARE(saved.SSAVEDONE, std::string("Y"));
     QVERIFY2(when.savedPhases.contains(engine::savedState(saved).phase), saved.SSAVEPOS.c_str());
-    QVERIFY(child<QPushButton>(*window, "BRsume")->isEnabled());
-    QVERIFY(child<QPushButton>(*window, "BAlloc")->isEnabled());
-    QVERIFY(child<QPushButton>(*window, "BStop")->isHidden());
+    QVERIFY(control<QPushButton>(*window, "BRsume")->isEnabled());
+    QVERIFY(control<QPushButton>(*window, "BAlloc")->isEnabled());
+    QVERIFY(control<QPushButton>(*window, "BStop")->isHidden());
     QVERIFY(program->prompter.boxes.empty());
     qInfo("%s: the run noticed Stop %lld ms after the click and had quick-saved and ended %lld ms after it; "
           "longest time without repainting %lld ms",
@@ -286,8 +281,8 @@ class AllocationWindowTest : public QObject {
       QVERIFY(program->ready());
       QVERIFY(program->session().setSchool(generated.school));
       window = openWindow(*program);
-      QVERIFY(child<QPushButton>(*window, "BRsume")->isEnabled());
-      QVERIFY(child<QPushButton>(*window, "BRsume")->isDefault());
+      QVERIFY(control<QPushButton>(*window, "BRsume")->isEnabled());
+      QVERIFY(control<QPushButton>(*window, "BRsume")->isDefault());
     }
     click(*window, "BRsume");
     const engine::RunOutcome& outcome = window->lastOutcome();
@@ -301,7 +296,7 @@ class AllocationWindowTest : public QObject {
       QVERIFY(!window->isVisible());
     } else {
       QVERIFY(outcome.anyIncomplete);
-      QVERIFY(child<QListWidget>(*window, "LBxIncomplete")->count() > 0);
+      QVERIFY(control<QListWidget>(*window, "LBxIncomplete")->count() > 0);
       QVERIFY(window->isVisible());
     }
     QCOMPARE(program->school().SSAVEDONE, std::string("N"));
@@ -328,8 +323,8 @@ class AllocationWindowTest : public QObject {
                          "afresh. Select No to exit and use Resume to continue your incomplete job."));
     QCOMPARE(window->lastOutcome().end, engine::RunEnd::Declined);
     QCOMPARE(program.school().SSAVEDONE, std::string("Y"));
-    QVERIFY(child<QPushButton>(*window, "BRsume")->isEnabled());
-    QVERIFY(child<QCheckBox>(*window, "DBChBxSUL")->isEnabled());
+    QVERIFY(control<QPushButton>(*window, "BRsume")->isEnabled());
+    QVERIFY(control<QCheckBox>(*window, "DBChBxSUL")->isEnabled());
   }
 
   // An indent that cannot get all its periods: the window stays open on the list of what was not
@@ -346,7 +341,7 @@ class AllocationWindowTest : public QObject {
     QVERIFY(outcome.anyIncomplete);
     QCOMPARE(outcome.done, 2);
     QVERIFY(window->isVisible());
-    QListWidget* list = child<QListWidget>(*window, "LBxIncomplete");
+    QListWidget* list = control<QListWidget>(*window, "LBxIncomplete");
     QCOMPARE(list->count(), 1);
     const QString line = QStringLiteral("7A, MS OSEI, Maths, Regular (SIMPLE): 1 of 3 periods not allocated");
     QCOMPARE(list->item(0)->text(), line);
@@ -355,8 +350,8 @@ class AllocationWindowTest : public QObject {
     QCOMPARE(QString::fromStdString(program.prompter.boxes[0].text),
              QStringLiteral("2/3 periods allocated. 66 % complete. Time elapsed: %1.\n\n1 indent remains incomplete:\n%2")
                  .arg(QString::fromStdString(outcome.elapsed), line));
-    QVERIFY(!child<QPushButton>(*window, "BRsume")->isEnabled());
-    QVERIFY(child<QPushButton>(*window, "BPRunCncl")->isEnabled());
+    QVERIFY(!control<QPushButton>(*window, "BRsume")->isEnabled());
+    QVERIFY(control<QPushButton>(*window, "BPRunCncl")->isEnabled());
     const engine::AuditReport audit = testing::audit(program);
     QVERIFY2(audit.passed(), audit.passed() ? "" : audit.texts().front().c_str());
   }
@@ -368,9 +363,9 @@ class AllocationWindowTest : public QObject {
     QVERIFY(program.ready());
     testing::SmallSchool school(program);
     auto window = openWindow(program);
-    child<QCheckBox>(*window, "DBChBxSUL")->setChecked(false);
-    child<QCheckBox>(*window, "DBChBxSQUL")->setChecked(true);
-    child<QCheckBox>(*window, "ChBxClusPermit")->setChecked(true);
+    control<QCheckBox>(*window, "DBChBxSUL")->setChecked(false);
+    control<QCheckBox>(*window, "DBChBxSQUL")->setChecked(true);
+    control<QCheckBox>(*window, "ChBxClusPermit")->setChecked(true);
     click(*window, "BAlloc");  // the question is answered No
     QCOMPARE(program.prompter.boxes.size(), std::size_t{1});
     QCOMPARE(program.prompter.boxes[0].text,
@@ -381,7 +376,7 @@ class AllocationWindowTest : public QObject {
     QVERIFY(!institution.ISUL_CLASS);
     QVERIFY(institution.ITSQUL);
     QVERIFY(program.session().ClusterPermission);
-    QVERIFY(child<QPushButton>(*window, "BAlloc")->isEnabled());
+    QVERIFY(control<QPushButton>(*window, "BAlloc")->isEnabled());
   }
 };
 

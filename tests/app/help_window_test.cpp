@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -15,6 +14,7 @@
 
 #include "app/shell/main_window.h"
 #include "core/shell/help_topics.h"
+#include "tests/app/support/main_window_start.h"
 #include "tests/app/support/test_application.h"
 
 namespace tavrel::app {
@@ -69,10 +69,7 @@ class HelpWindowTest : public QObject {
     QTemporaryDir folder;
     testing::AnsweringPrompter prompter;
     MainWindow window(QDir(folder.path()), prompter);
-    QVERIFY(window.start());
-    QSignalSpy activated(&window, &MainWindow::activated);
-    window.show();
-    QVERIFY(activated.wait());
+    QVERIFY(testing::startAndShow(window));
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     QString caption;

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/school_picker.h"
 #include "core/store/day_words.h"
+#include "tests/app/support/main_window_start.h"
 #include "tests/app/support/test_application.h"
 #include "tests/app/support/window_controls.h"
 
@@ -111,10 +111,7 @@ class InstitutionViewTest : public QObject {
     QTemporaryDir folder;
     testing::AnsweringPrompter prompter;
     MainWindow window(QDir(folder.path()), prompter);
-    QVERIFY(window.start());
-    QSignalSpy activated(&window, &MainWindow::activated);
-    window.show();
-    QVERIFY(activated.wait());
+    QVERIFY(testing::startAndShow(window));
 
     for (const char* name : {"actionInstitutionView", "actionNewSchool", "SBInstitution"}) {
       QString seen;
@@ -151,10 +148,7 @@ class InstitutionViewTest : public QObject {
     QTemporaryDir folder;
     testing::AnsweringPrompter prompter;
     MainWindow window(QDir(folder.path()), prompter);
-    QVERIFY(window.start());
-    QSignalSpy activated(&window, &MainWindow::activated);
-    window.show();
-    QVERIFY(activated.wait());
+    QVERIFY(testing::startAndShow(window));
 
     QString helpTopic;
     bool schoolViewEnabledWithoutSchool = true;

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +20,7 @@
 #include "app/setup/item_grid_model.h"
 #include "app/shell/main_window.h"
 #include "core/setup/schools.h"
+#include "tests/app/support/main_window_start.h"
 #include "tests/app/support/test_application.h"
 #include "tests/app/support/window_controls.h"
 
@@ -434,10 +434,7 @@ class SchoolViewTest : public QObject {
     QTemporaryDir folder;
     testing::AnsweringPrompter prompter;
     MainWindow window(QDir(folder.path()), prompter);
-    QVERIFY(window.start());
-    QSignalSpy activated(&window, &MainWindow::activated);
-    window.show();
-    QVERIFY(activated.wait());
+    QVERIFY(testing::startAndShow(window));
     {
       store::Session& session = window.application().session();
       QVERIFY(setup::createSchool(session));
