@@ -10,12 +10,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "app/charts/slice_chart.h"
 #include "app/engine/category_charts.h"
-#include "app/shell/not_available.h"
+#include "app/statistics/school_statistics_window.h"
 #include "app/engine/engine_core.h"
 #include "tests/app/support/allocation_data.h"
 
@@ -153,8 +155,7 @@ class AllocationWindowTest : public QObject {
     QVERIFY(child<QPushButton>(*window, "BStop")->isHidden());
     QPushButton* statistics = child<QPushButton>(*window, "BStats");
     QCOMPARE(statistics->text(), QStringLiteral("S&tatistics"));
-    QVERIFY(!statistics->isEnabled());
-    QCOMPARE(statistics->toolTip(), QString::fromLatin1(kNotAvailable));
+    QVERIFY(statistics->isEnabled());
     QCOMPARE(child<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));
   }
 
@@ -359,6 +360,15 @@ class AllocationWindowTest : public QObject {
     QVERIFY(child<QPushButton>(*window, "BPRunCncl")->isEnabled());
     const engine::AuditReport audit = testing::audit(program);
     QVERIFY2(audit.passed(), audit.passed() ? "" : audit.texts().front().c_str());
+    // "School Statistics" opens over the window on its "Allocation Status" page, with the run's time.
+    SchoolStatisticsWindow* statistics = window->schoolStatistics();
+    QVERIFY(statistics && statistics->isVisible());
+    QCOMPARE(statistics->pages()->currentIndex(), SchoolStatisticsWindow::kAllocationStatusPage - 1);
+    QCOMPARE(statistics->visibleChart()->titleLines().last(),
+             QStringLiteral("Time Elapsed : ") + QString::fromStdString(outcome.elapsed));
+    QCOMPARE(statistics->visibleChart()->values(), (QList<int>{2, 1}));
+    window->reject();
+    QVERIFY(!statistics->isVisible());
   }
 
   // The switches are posted when a run starts; the continuity switch asks first.
