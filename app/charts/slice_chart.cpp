@@ -131,6 +131,9 @@ void SliceChart::showBars(const std::vector<ChartSlice>& slices) {
   chart()->addSeries(series);
   auto* names = new QBarCategoryAxis;
   names->append(categories);
+  QFont small = names->labelsFont();
+  small.setPointSizeF(small.pointSizeF() * 0.85);  // "ONE PER DAY 168" fits under its bar
+  names->setLabelsFont(small);
   chart()->addAxis(names, Qt::AlignBottom);
   series->attachAxis(names);
   auto* scale = new QValueAxis;

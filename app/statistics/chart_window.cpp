@@ -81,7 +81,9 @@ ChartWindow::ChartWindow(const QString& code, const QString& printCaption, const
   connect(help, &QShortcut::activated, this, [this] {
     if (showHelp_) showHelp_(helpTopic());
   });
-  resize(860, 640);
+  // Ten pages must show their tabs side by side on a screen of 1024 × 768.
+  pages_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+  resize(1000, 680);
 }
 
 QPushButton* ChartWindow::addCommand(const QString& caption, const QString& name) {
