@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,8 +83,11 @@ ChartWindow::ChartWindow(const QString& code, const QString& printCaption, const
     if (showHelp_) showHelp_(helpTopic());
   });
   // Ten pages must show their tabs side by side on a screen of 1024 × 768.
-  pages_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
-  resize(1000, 680);
+  pages_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
+  QFont tabFont = pages_->tabBar()->font();
+  tabFont.setPointSizeF(tabFont.pointSizeF() * 0.9);
+  pages_->tabBar()->setFont(tabFont);
+  resize(1016, 680);
 }
 
 QPushButton* ChartWindow::addCommand(const QString& caption, const QString& name) {

@@ -298,11 +298,12 @@ class StatisticsWindowsTest : public QObject {
     QCOMPARE(window.chart(4)->titleLines().mid(2),
              (QStringList{QStringLiteral("Total periods : %1").arg(total),
                           QStringLiteral("Allocation Status : %1%").arg(allocated * 100 / total)}));
-    QVERIFY(window.advice(1)->isVisibleTo(&window));
+    QVERIFY(!window.advice(1)->isHidden());
     QCOMPARE(window.advice(1)->text().section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("Best allocations are attained by keping less periods under higer categories "));
-    QVERIFY(window.advice(3)->isVisibleTo(&window));
-    QVERIFY(!window.advice(4)->isVisibleTo(&window));
+    QVERIFY(!window.advice(2)->isHidden());
+    QVERIFY(!window.advice(3)->isHidden());
+    QVERIFY(window.advice(4)->isHidden());
     window.accept();
   }
 
@@ -463,6 +464,7 @@ class StatisticsWindowsTest : public QObject {
     std::string asked;
     SchoolStatisticsWindow school(program_->application(), [&asked](const std::string& topic) { asked = topic; });
     school.show();
+    QApplication::setActiveWindow(&school);  // without a window manager nobody else activates it
     QTest::keyClick(&school, Qt::Key_F1);
     QCOMPARE(asked, std::string("F27"));
     school.pages()->setCurrentIndex(3);
@@ -471,12 +473,14 @@ class StatisticsWindowsTest : public QObject {
     school.accept();
     ItemKindStatisticsWindow kinds(program_->application(), [&asked](const std::string& topic) { asked = topic; });
     kinds.show();
+    QApplication::setActiveWindow(&kinds);  // without a window manager nobody else activates it
     QTest::keyClick(&kinds, Qt::Key_F1);
     QCOMPARE(asked, std::string("F12"));
     kinds.accept();
     ActiveGridStatisticsWindow item(program_->application(), [&asked](const std::string& topic) { asked = topic; });
     item.setItem('C', busiestItem('C'));
     item.show();
+    QApplication::setActiveWindow(&item);  // without a window manager nobody else activates it
     QTest::keyClick(&item, Qt::Key_F1);
     QCOMPARE(asked, std::string("F10"));
     QCOMPARE(item.findChild<QPushButton*>(QStringLiteral("BOk"))->text(), QStringLiteral("O&k"));
