@@ -139,6 +139,7 @@ void SliceChart::showBars(const std::vector<ChartSlice>& slices) {
   auto* scale = new QValueAxis;
   scale->setRange(0, std::max(1, highest + highest / 10));
   scale->setLabelFormat(QStringLiteral("%d"));
+  scale->applyNiceNumbers();
   chart()->addAxis(scale, Qt::AlignLeft);
   series->attachAxis(scale);
 }
