@@ -1,5 +1,6 @@
 #include "app/engine/allocation_window.h"
 
+#include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -156,6 +157,17 @@ class AllocationWindowTest : public QObject {
     QPushButton* statistics = child<QPushButton>(*window, "BStats");
     QCOMPARE(statistics->text(), QStringLiteral("S&tatistics"));
     QVERIFY(statistics->isEnabled());
+    // It opens "School Statistics" on its first page, without a run's time.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* shown = qobject_cast<SchoolStatisticsWindow*>(QApplication::activeModalWidget())) {
+        opened = shown->objectName() + QLatin1Char(' ') + QString::number(shown->pages()->currentIndex() + 1) +
+                 QLatin1Char(' ') + shown->visibleChart()->titleLines().last();
+        shown->accept();
+      }
+    });
+    click(*window, "BStats");
+    QCOMPARE(opened, QStringLiteral("TF27 1 Total periods : 3"));
     QCOMPARE(child<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));
   }
 
