@@ -5,6 +5,7 @@
 // them.
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -126,7 +127,11 @@ class StatisticsWindowsTest : public QObject {
 
     ActiveGridStatisticsWindow window(program_->application(), {});
     window.setItem(viewKind, code);
+    QElapsedTimer opening;
+    opening.start();
     window.show();
+    qInfo("Active Grid Statistics of %c %d (%zu active indents): shown in %lld ms", viewKind, code, indents.size(),
+          opening.elapsed());
     QCOMPARE(window.objectName(), QStringLiteral("TF10"));
     QCOMPARE(window.pageCount(), 10);
     QCOMPARE(window.pages()->currentIndex(), 0);
