@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/guarded.h"
-#include "app/shell/not_available.h"
+#include "app/statistics/statistics_windows.h"
 
 namespace tavrel::app {
 
@@ -125,10 +125,8 @@ QWidget* AllocateSelectWindow::buildItemsPanel() {
 
   QPushButton* itemStatistics = makeButton("&Item Statistics", "BItemStats", panel);
   QPushButton* allStatistics = makeButton("Statistics &All", "BStatsAll", panel);
-  for (QPushButton* button : {itemStatistics, allStatistics}) {
-    button->setEnabled(false);  // the statistics windows are not part of this version
-    button->setToolTip(QString::fromLatin1(kNotAvailable));
-  }
+  connect(itemStatistics, &QPushButton::clicked, this, [this] { showItemStatistics(); });
+  connect(allStatistics, &QPushButton::clicked, this, [this] { showAllStatistics(); });
   QPushButton* nextButton = makeButton("&Next", "BNext1", panel);
   QPushButton* closeButton = makeButton("&Close", "BClose1", panel);
   connect(nextButton, &QPushButton::clicked, this, [this] { next(); });
@@ -296,6 +294,35 @@ void AllocateSelectWindow::fillItems() {
   allItems_->setChecked(false);
   if (!items_.empty()) itemList_->setCurrentRow(0);
   showCounts();
+}
+
+namespace {
+
+char viewKindOf(engine::SelectList list) {
+  return list == engine::SelectList::Class ? 'C' : list == engine::SelectList::Resource ? 'T' : 'S';
+}
+
+}  // namespace
+
+// The highlighted item's "Active Grid Statistics" on its seventh page; opening it recounts the
+// item's counters, so the incomplete periods are read again afterwards.
+void AllocateSelectWindow::showItemStatistics() {
+  const int row = itemList_->currentRow();
+  if (row < 0 || row >= static_cast<int>(items_.size())) return;
+  openActiveGridStatistics(application_, showHelp_, this, session().schoolCode(), viewKindOf(list_),
+                           items_[static_cast<std::size_t>(row)].code, 7);
+  std::vector<Qt::CheckState> ticks;
+  for (int i = 0; i < itemList_->count(); ++i) ticks.push_back(itemList_->item(i)->checkState());
+  guarded(prompter(), [this] { fillItems(); });
+  for (int i = 0; i < itemList_->count() && i < static_cast<int>(ticks.size()); ++i) {
+    tagItem(i, ticks[static_cast<std::size_t>(i)] == Qt::Checked);
+  }
+  itemList_->setCurrentRow(row);
+  showCounts();
+}
+
+void AllocateSelectWindow::showAllStatistics() {
+  openItemKindStatistics(application_, showHelp_, this, session().schoolCode(), viewKindOf(list_), 4);
 }
 
 void AllocateSelectWindow::tagAllItems(bool on) {

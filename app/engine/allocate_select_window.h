@@ -66,6 +66,8 @@ class AllocateSelectWindow final : public QDialog, private engine::SelectListene
   void prepareToShow();
   void fillItems();
   void showCounts();
+  void showItemStatistics();  // "&Item Statistics"
+  void showAllStatistics();   // "Statistics &All"
   void showLetters();
   std::vector<engine::SelectItem> taggedItems() const;
   std::vector<std::string> taggedCategories() const;

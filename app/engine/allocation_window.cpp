@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/engine/category_charts.h"
+#include "app/statistics/school_statistics_window.h"
 #include "app/shell/guarded.h"
-#include "app/shell/not_available.h"
 #include "app/engine/engine_core.h"
 
 namespace tavrel::app {
@@ -119,13 +119,13 @@ void AllocationWindow::buildButtons() {
   resume_ = addButton(holder, "&Resume", "BRsume", "Click here to resume an incomplete allocation");
   stop_ = addButton(holder, "&Stop", "BStop", "Click here to abort or resume later");
   statistics_ = addButton(holder, "S&tatistics", "BStats", nullptr);
-  statistics_->setToolTip(QString::fromLatin1(kNotAvailable));
   close_ = addButton(holder, "&Close", "BPRunCncl", nullptr);
   delete holder;
   connect(allocate_, &QPushButton::clicked, this, [this] { allocate(); });
   connect(resume_, &QPushButton::clicked, this, [this] { resume(); });
   connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
   connect(close_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(statistics_, &QPushButton::clicked, this, [this] { schoolStatisticsWindow(std::nullopt, 1).exec(); });
 }
 
 void AllocationWindow::buildRunPanel() {
@@ -221,6 +221,7 @@ void AllocationWindow::done(int result) {
     return;
   }
   timer_->stop();
+  if (schoolStatistics_ && schoolStatistics_->isVisible()) schoolStatistics_->reject();
   guarded(prompter(), [this] {
     if (run_) run_->close();  // a saved job becomes resumable after a restart
   });
@@ -266,7 +267,7 @@ void AllocationWindow::enableIdleCommands() {
   resume_->setDefault(resume_->isEnabled());
   allocate_->setDefault(!resume_->isEnabled());
   stop_->setVisible(false);
-  statistics_->setEnabled(false);  // "School Statistics" is not part of this version
+  statistics_->setEnabled(true);
   close_->setEnabled(true);
   const bool autoSaveOffered = run_ && run_->autoQuickSaveAvailable();
   autoSave_->setEnabled(autoSaveOffered);
@@ -357,6 +358,15 @@ void AllocationWindow::finishRun() {
   for (const indents::IncompleteIndent& indent : indents) lines.push_back(indents::incompleteLine(indent));
   showResult(lines);
   prompter().info(indents::incompleteRunMessage(outcome_.done, outcome_.totalPeriods, outcome_.elapsed, indents));
+  // Opened window-modal, not run: the result panel stays live behind it.
+  schoolStatisticsWindow(outcome_.elapsed, SchoolStatisticsWindow::kAllocationStatusPage).open();
+}
+
+SchoolStatisticsWindow& AllocationWindow::schoolStatisticsWindow(std::optional<std::string> elapsed, int firstPage) {
+  if (!schoolStatistics_) schoolStatistics_ = new SchoolStatisticsWindow(application_, showHelp_, this);
+  schoolStatistics_->setElapsed(std::move(elapsed));
+  schoolStatistics_->setFirstPage(firstPage);
+  return *schoolStatistics_;
 }
 
 void AllocationWindow::showResult(const std::vector<std::string>& lines) {

@@ -9,7 +9,9 @@
 // the Progress port (`RunProgress`), which is also how Stop reaches it.
 //
 // A run that leaves indents short ends on the result panel, which lists them one per line with
-// what is known about why, and keeps the window open so that the list can be read.
+// what is known about why, and keeps the window open so that the list can be read; the "School
+// Statistics" window then opens over it on its "Allocation Status" page with the run's elapsed
+// time. "S&tatistics" opens the same window whenever no run works.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +37,7 @@ class QWidget;
 namespace tavrel::app {
 
 class CategoryCharts;
+class SchoolStatisticsWindow;
 
 class AllocationWindow final : public QDialog, private engine::RunListener {
   Q_OBJECT
@@ -56,6 +59,8 @@ class AllocationWindow final : public QDialog, private engine::RunListener {
   const engine::RunOutcome& lastOutcome() const { return outcome_; }
   RunProgress& progress() { return *progress_; }
   engine::AllocationRun* engineRun() const { return run_.get(); }
+  // "School Statistics", once a run or "S&tatistics" has opened it.
+  SchoolStatisticsWindow* schoolStatistics() const { return schoolStatistics_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -78,6 +83,7 @@ class AllocationWindow final : public QDialog, private engine::RunListener {
   void showResult(const std::vector<std::string>& lines);
   void showElapsed();
   void enableIdleCommands();
+  SchoolStatisticsWindow& schoolStatisticsWindow(std::optional<std::string> elapsed, int firstPage);
 
   // RunListener
   void labels(const engine::RunLabels& labels) override;
@@ -125,6 +131,7 @@ class AllocationWindow final : public QDialog, private engine::RunListener {
   QLabel* wait_ = nullptr;
   QTimer* timer_ = nullptr;
   CategoryCharts* charts_ = nullptr;
+  SchoolStatisticsWindow* schoolStatistics_ = nullptr;
 
   QWidget* resultPanel_ = nullptr;
   QLabel* resultLabel_ = nullptr;

@@ -1,63 +1,41 @@
 #include "app/engine/category_charts.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <array>
+
+#include "app/charts/slice_chart.h"
 
 namespace tavrel::app {
 
 namespace {
 
-QChartView* makeChart(const QString& title, const QString& name, QWidget* parent) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->legend()->hide();
-  chart->setAnimationOptions(QChart::NoAnimation);  // the run redraws it while it works
-  chart->setBackgroundRoundness(0);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  auto* series = new QPieSeries(chart);
-  series->setPieSize(0.6);
-  chart->addSeries(series);
-  auto* view = new QChartView(chart, parent);
+SliceChart* makeChart(const QString& name, QWidget* parent) {
+  // The run redraws the charts while it works: no legend, the slices name themselves.
+  auto* view = new SliceChart({.kind = SliceChart::Kind::Pie, .legend = false, .pieSize = 0.6}, parent);
   view->setObjectName(name);
-  view->setRenderHint(QPainter::Antialiasing);
   view->setMinimumSize(300, 220);
   view->setVisible(false);
   return view;
 }
 
-QPieSeries* seriesOf(QChartView* view) {
-  const QList<QAbstractSeries*> series = view->chart()->series();
-  return series.isEmpty() ? nullptr : static_cast<QPieSeries*>(series.front());
-}
-
 // Fills one chart with the tallies above 0 and shows it only when it has a slice.
 template <class Value>
-void fill(QChartView* view, const std::vector<engine::CategoryTally>& tallies, Value value) {
-  QPieSeries* series = seriesOf(view);
-  series->clear();
+void fill(SliceChart* view, const QString& title, const std::vector<engine::CategoryTally>& tallies,
+          Value value) {
+  std::vector<ChartSlice> slices;
   for (std::size_t i = 0; i < tallies.size(); ++i) {
     const int periods = value(tallies[i]);
-    if (periods <= 0) continue;
-    auto* slice = series->append(QString::fromStdString(tallies[i].category) + QLatin1Char(' ') +
-                                     QString::number(periods),
-                                 periods);
-    slice->setColor(CategoryCharts::sliceColour(i));
-    slice->setBorderColor(Qt::darkGray);  // a white slice keeps its edge on the white chart
-    slice->setLabelVisible(true);
+    if (periods > 0) slices.push_back({QString::fromStdString(tallies[i].category), periods, listColour(i)});
   }
-  view->setVisible(series->count() > 0);
+  view->showSlices({title}, slices);
+  view->setVisible(!slices.empty());
 }
 
 }  // namespace
 
 CategoryCharts::CategoryCharts(QWidget* parent)
     : QWidget(parent),
-      allocated_(makeChart(QStringLiteral("Allocated::"), QStringLiteral("ChartAllocated"), this)),
-      failed_(makeChart(QStringLiteral("Failed:"), QStringLiteral("ChartFailed"), this)) {
+      allocated_(makeChart(QStringLiteral("ChartAllocated"), this)),
+      failed_(makeChart(QStringLiteral("ChartFailed"), this)) {
   setObjectName(QStringLiteral("PnlCharts"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -66,29 +44,29 @@ CategoryCharts::CategoryCharts(QWidget* parent)
 }
 
 void CategoryCharts::showTallies(const std::vector<engine::CategoryTally>& tallies) {
-  fill(allocated_, tallies, [](const engine::CategoryTally& t) { return t.allocated; });
-  fill(failed_, tallies, [](const engine::CategoryTally& t) { return t.failed; });
+  fill(allocated_, QStringLiteral("Allocated::"), tallies, [](const engine::CategoryTally& t) { return t.allocated; });
+  fill(failed_, QStringLiteral("Failed:"), tallies, [](const engine::CategoryTally& t) { return t.failed; });
 }
 
 void CategoryCharts::clear() {
   showTallies({});
 }
 
+QChartView* CategoryCharts::allocatedChart() const {
+  return allocated_;
+}
+
+QChartView* CategoryCharts::failedChart() const {
+  return failed_;
+}
+
 QStringList CategoryCharts::sliceLabels(QChartView* chart) {
-  QStringList labels;
-  if (QPieSeries* series = seriesOf(chart)) {
-    for (const QPieSlice* slice : series->slices()) labels << slice->label();
-  }
-  return labels;
+  auto* drawn = qobject_cast<SliceChart*>(chart);
+  return drawn ? drawn->labels() : QStringList{};
 }
 
 QColor CategoryCharts::sliceColour(std::size_t position) {
-  // White, black, red, navy, teal, yellow, fuchsia, green, blue, grey, lime, purple.
-  static const std::array<QColor, 12> colours = {
-      QColor(Qt::white),        QColor(Qt::black),       QColor(Qt::red),          QColor(0, 0, 128),
-      QColor(0, 128, 128),      QColor(Qt::yellow),      QColor(255, 0, 255),      QColor(0, 128, 0),
-      QColor(Qt::blue),         QColor(128, 128, 128),   QColor(0, 255, 0),        QColor(128, 0, 128)};
-  return colours[position % colours.size()];
+  return listColour(position);
 }
 
 }  // namespace tavrel::app

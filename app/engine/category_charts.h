@@ -1,6 +1,7 @@
 // The allocation window's two pie charts, "Allocated::" and "Failed:": one slice per category
 // whose tally is above 0, labelled with the category and its periods, coloured by the category's
-// place in the tally list. A chart without a slice is not shown.
+// place in the tally list (the statistics windows' list of twelve). A chart without a slice is not
+// shown.
 #pragma once
 
 #include <QColor>
@@ -10,9 +11,10 @@
 #include "app/engine/engine_core.h"
 
 class QChartView;
-class QPieSeries;
 
 namespace tavrel::app {
+
+class SliceChart;
 
 class CategoryCharts final : public QWidget {
   Q_OBJECT
@@ -22,8 +24,8 @@ class CategoryCharts final : public QWidget {
   void showTallies(const std::vector<engine::CategoryTally>& tallies);
   void clear();
 
-  QChartView* allocatedChart() const { return allocated_; }
-  QChartView* failedChart() const { return failed_; }
+  QChartView* allocatedChart() const;
+  QChartView* failedChart() const;
   // The slices' labels of a chart, in order (for tests and reviews).
   static QStringList sliceLabels(QChartView* chart);
 
@@ -31,8 +33,8 @@ class CategoryCharts final : public QWidget {
   static QColor sliceColour(std::size_t position);
 
  private:
-  QChartView* allocated_;
-  QChartView* failed_;
+  SliceChart* allocated_;
+  SliceChart* failed_;
 };
 
 }  // namespace tavrel::app

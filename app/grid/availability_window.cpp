@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/grid/timetable_grid_view.h"
+#include "app/statistics/statistics_windows.h"
 #include "app/setup/week_setup_dialog.h"
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
@@ -142,9 +143,12 @@ void AvailabilityWindow::buildToolBar() {
   }
   toolBar_->addSeparator();
 
-  // Editing items and their statistics belong to windows of their own, not in this version.
+  // Editing items belongs to a window of its own, not in this version.
   edit_ = addCommand("E&dit Main", "E&dit Main", "actionEdit", kPictureEdit);
   statistics_ = addCommand("S&tatistics Main", "S&tatistics Main", "actionStatistics", kPictureStatistics);
+  connect(statistics_, &QAction::triggered, this, [this] {
+    if (model_ && model_->selected()) showItemStatistics(*model_->selected());
+  });
   toolBar_->addSeparator();
 
   struct Move {
@@ -334,9 +338,13 @@ void AvailabilityWindow::enableCommands() {
   edit_->setText(editCaption);
   edit_->setToolTip(notAvailableHint(withoutAccessKey(editCaption)));
   edit_->setEnabled(false);
+  // "<name> &Statistics" charts the selected subject or partner; the owner's own statistics
+  // ("S&tatistics Main") are reached from the school view.
+  const bool named = item.kind != grid::NamedKind::None;
   statistics_->setText(statisticsCaption);
-  statistics_->setToolTip(notAvailableHint(withoutAccessKey(statisticsCaption)));
-  statistics_->setEnabled(false);
+  statistics_->setToolTip(named ? withoutAccessKey(statisticsCaption)
+                                : notAvailableHint(withoutAccessKey(statisticsCaption)));
+  statistics_->setEnabled(named);
   for (QAction* move : navigator_) move->setEnabled(itemGrid && grid::navigatorEnabled(kind));
 }
 
@@ -448,6 +456,17 @@ void AvailabilityWindow::popUpList(QMenu* list, QAction* commandAction) {
   list->popup(where);
 }
 
+void AvailabilityWindow::showItemStatistics(const grid::LabelPosition& label) {
+  if (!model_ || !model_->hasOwner()) return;
+  const grid::NamedItem item = grid::namedItem(model_->grid(), label);
+  const char viewKind = item.kind == grid::NamedKind::Subject ? 'S'
+                        : item.kind == grid::NamedKind::Class ? 'C'
+                        : item.kind == grid::NamedKind::Resource ? 'T'
+                                                                  : 0;
+  if (viewKind == 0) return;
+  openActiveGridStatistics(application_, showHelp_, this, session().schoolCode(), viewKind, item.code);
+}
+
 void AvailabilityWindow::showCellMenu(const grid::LabelPosition& label, const QPoint& where) {
   if (!model_ || !model_->hasOwner()) return;
   const grid::ContextMenu captions = grid::contextMenu(model_->grid(), label);
@@ -462,8 +481,8 @@ void AvailabilityWindow::showCellMenu(const grid::LabelPosition& label, const QP
   connect(periods, &QAction::triggered, this, [this] { showSelected(); });
   QAction* statistics = cellMenu_->addAction(fromUtf8(captions.statistics));
   statistics->setObjectName(QStringLiteral("actionCellStatistics"));
-  statistics->setToolTip(QString::fromLatin1(kNotAvailable));
-  statistics->setEnabled(false);
+  statistics->setEnabled(captions.enabled);
+  connect(statistics, &QAction::triggered, this, [this, label] { showItemStatistics(label); });
   cellMenu_->popup(where);
 }
 

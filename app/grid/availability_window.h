@@ -92,6 +92,8 @@ class AvailabilityWindow final : public QDialog {
   void fillList(QMenu* list, const std::vector<grid::ListedItem>& items, bool subjects);
   void popUpList(QMenu* list, QAction* command);
   void showCellMenu(const grid::LabelPosition& label, const QPoint& where);
+  // "Active Grid Statistics" of the subject or partner the label names.
+  void showItemStatistics(const grid::LabelPosition& label);
 
   shell::Application& application_;
   ShowHelp showHelp_;

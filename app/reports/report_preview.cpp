@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QToolBar>
 
 #include "app/ports/progress_dialog.h"
@@ -61,6 +62,12 @@ std::unique_ptr<ProgressDialog> progressFor(const reports::ReportDocument& docum
 }
 
 }  // namespace
+
+std::vector<std::string> installedPrinters() {
+  std::vector<std::string> printers;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers.push_back(name.toStdString());
+  return printers;
+}
 
 std::optional<reports::ReportDocument> buildReportDocument(shell::Application& application, int code,
                                                            const reports::ReportOptions& options,

@@ -22,6 +22,9 @@ namespace tavrel::app {
 // Reports of at least this many pages show their progress while they are drawn or exported.
 inline constexpr std::size_t kLongReportPages = 12;
 
+// The names of the printers installed on this computer, for the print settings.
+std::vector<std::string> installedPrinters();
+
 // The report `code` of the current school as the core builds it, on the paper and in the font of
 // the print settings; none after a failure (its message has been shown).
 std::optional<reports::ReportDocument> buildReportDocument(shell::Application& application, int code,

@@ -27,12 +27,6 @@ QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-std::vector<std::string> installedPrinters() {
-  std::vector<std::string> printers;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers.push_back(name.toStdString());
-  return printers;
-}
-
 // The window a step opens over: the one in front, which is this window or one it opened.
 QWidget* frontWindow(QWidget* fallback) {
   QWidget* front = QApplication::activeModalWidget();

@@ -23,6 +23,7 @@
 #include "app/engine/engine_core.h"
 #include "app/setup/school_grid_model.h"
 #include "app/shell/busy_cursor.h"
+#include "app/statistics/statistics_windows.h"
 #include "app/shell/guarded.h"
 #include "app/shell/not_available.h"
 #include "app/shell/pictures.h"
@@ -230,7 +231,6 @@ void InstitutionView::buildGridMenu() {
     bool SchoolCommands::*allowed;
     std::function<void()> work;  // none: the command's window is not in this version
   };
-  // The statistics windows come with their own part of the program; until then they stay disabled.
   const std::vector<std::vector<Item>> groups = {
       {{"Undo &Timetable Allocations", "actionUndoAllocations", &SchoolCommands::undoAllocations,
         [this] { indents::undoSchoolTimetable(session(), progress_); }}},
@@ -267,7 +267,8 @@ void InstitutionView::buildGridMenu() {
     for (const Item& item : group) {
       QAction* action = gridMenu_->addAction(QString::fromLatin1(item.caption));
       action->setObjectName(QString::fromLatin1(item.name));
-      const bool available = item.work || item.allowed == &SchoolCommands::deleteSchool;
+      const bool available =
+          item.work || item.allowed == &SchoolCommands::deleteSchool || opensStatistics(item.allowed);
       if (!available) action->setToolTip(QString::fromLatin1(kNotAvailable));
       gridCommands_.push_back({action, item.allowed, available});
       if (item.work) connect(action, &QAction::triggered, this, [this, work = item.work] { runSchoolCommand(work); });
@@ -283,8 +284,29 @@ void InstitutionView::buildGridMenu() {
   for (const GridCommand& command : gridCommands_) {
     if (command.allowed == &SchoolCommands::deleteSchool) {
       connect(command.action, &QAction::triggered, this, [this] { deleteChosenSchool(); });
+    } else if (opensStatistics(command.allowed)) {
+      connect(command.action, &QAction::triggered, this, [this, allowed = command.allowed] { showStatistics(allowed); });
     }
   }
+}
+
+bool InstitutionView::opensStatistics(bool setup::SchoolCommands::*command) {
+  return command == &SchoolCommands::classStatistics || command == &SchoolCommands::resourceStatistics ||
+         command == &SchoolCommands::subjectStatistics || command == &SchoolCommands::schoolStatistics;
+}
+
+// The statistics windows chart the chosen school, which is the current one.
+void InstitutionView::showStatistics(bool setup::SchoolCommands::*command) {
+  if (!postPendingDetails() || !session().school()) return;
+  const int school = session().schoolCode();
+  if (command == &SchoolCommands::schoolStatistics) {
+    openSchoolStatistics(application_, showHelp_, this, school);
+    return;
+  }
+  const char kind = command == &SchoolCommands::classStatistics      ? 'C'
+                    : command == &SchoolCommands::resourceStatistics ? 'T'
+                                                                     : 'S';
+  openItemKindStatistics(application_, showHelp_, this, school, kind);
 }
 
 QWidget* InstitutionView::buildDetailsPanel() {

@@ -86,6 +86,8 @@ class InstitutionView final : public QDialog {
   void enableGridCommands(const setup::SchoolCommands& allowed);
   void runSchoolCommand(const std::function<void()>& work);
   void repairStatistics();
+  static bool opensStatistics(bool setup::SchoolCommands::*command);
+  void showStatistics(bool setup::SchoolCommands::*command);
   void focusMoved(QWidget* old, QWidget* now);
   void enterDetails();
   bool leaveDetails();

@@ -20,8 +20,12 @@ struct Slice {
   bool operator==(const Slice&) const = default;
 };
 
+// Most pages are pies; the school's distributions by category and by letter are bars.
+enum class ChartKind { Pie, Bar };
+
 struct ChartPage {
   std::string caption;              // the page's tab
+  ChartKind kind = ChartKind::Pie;
   std::vector<std::string> title;   // the chart's title lines, first to last
   std::vector<Slice> slices;        // slices of a pie, or bars of a bar chart
   std::vector<std::string> advice;  // lines of the advice panel under the chart, if any

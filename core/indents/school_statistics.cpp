@@ -58,12 +58,14 @@ SchoolStatistics schoolStatistics(Session& session, const std::string& dateStamp
   };
 
   ChartPage categories = page("Period Distribution (Category)", "Period Distribution - Category(");
+  categories.kind = ChartKind::Bar;
   addBars(categories, stats.categories);
   categories.advice = {"Best allocations are attained by keping less periods under higer categories ",
                        "(SPECIFIC,GROUP,CLUSTER...) and more periods under lower categories",
                        "(CONSTRAINT,SIMPLE...). Most periods should be kept under SIMPLE."};
 
   ChartPage letters = page("Period Distribution (Priority)", "Period Distribution - Priority(");
+  letters.kind = ChartKind::Bar;
   addBars(letters, stats.letters);
   letters.advice = {"Best allocations are attained by keping less periods under",
                     "higer priorities (A, B, C...) and more periods under lower ",

@@ -1,14 +1,16 @@
 #include "app/engine/allocate_select_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <map>
 
-#include "app/shell/not_available.h"
 #include "core/indents/allocation_undo.h"
 #include "tests/app/support/allocation_data.h"
 #include "tests/app/support/window_controls.h"
@@ -74,10 +76,20 @@ class AllocateSelectWindowTest : public QObject {
     QListWidget* items = control<QListWidget>(window, "CLBxItems");
     QCOMPARE(items->count(), int(classes.size()));
     QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));
-    for (const char* statistics : {"BItemStats", "BStatsAll"}) {
-      QVERIFY(!control<QPushButton>(window, statistics)->isEnabled());
-      QCOMPARE(control<QPushButton>(window, statistics)->toolTip(), QString::fromLatin1(kNotAvailable));
+    // The statistics of the highlighted item open on their seventh page, those of all on the fourth.
+    for (const auto& [button, shows] : {std::pair{"BItemStats", "TF10 7"}, std::pair{"BStatsAll", "TF12 4"}}) {
+      QString opened;
+      QTimer::singleShot(0, [&opened] {
+        if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          const auto* pages = shown->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+          opened = shown->objectName() + QLatin1Char(' ') + QString::number(pages ? pages->currentIndex() + 1 : 0);
+          shown->accept();
+        }
+      });
+      QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
+      QCOMPARE(opened, QString::fromLatin1(shows));
     }
+    QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));
 
     // Nothing tagged: the step stays.
     QTest::mouseClick(control<QPushButton>(window, "BNext1"), Qt::LeftButton);

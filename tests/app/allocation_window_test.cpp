@@ -1,5 +1,6 @@
 #include "app/engine/allocation_window.h"
 
+#include <QApplication>
 #include <QChartView>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -10,12 +11,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "app/charts/slice_chart.h"
 #include "app/engine/category_charts.h"
-#include "app/shell/not_available.h"
+#include "app/statistics/school_statistics_window.h"
 #include "app/engine/engine_core.h"
 #include "tests/app/support/allocation_data.h"
 #include "tests/app/support/window_controls.h"
@@ -148,8 +151,18 @@ class AllocationWindowTest : public QObject {
     QVERIFY(control<QPushButton>(*window, "BStop")->isHidden());
     QPushButton* statistics = control<QPushButton>(*window, "BStats");
     QCOMPARE(statistics->text(), QStringLiteral("S&tatistics"));
-    QVERIFY(!statistics->isEnabled());
-    QCOMPARE(statistics->toolTip(), QString::fromLatin1(kNotAvailable));
+    QVERIFY(statistics->isEnabled());
+    // It opens "School Statistics" on its first page, without a run's time.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* shown = qobject_cast<SchoolStatisticsWindow*>(QApplication::activeModalWidget())) {
+        opened = shown->objectName() + QLatin1Char(' ') + QString::number(shown->pages()->currentIndex() + 1) +
+                 QLatin1Char(' ') + shown->visibleChart()->titleLines().last();
+        shown->accept();
+      }
+    });
+    click(*window, "BStats");
+    QCOMPARE(opened, QStringLiteral("TF27 1 Total periods : 3"));
     QCOMPARE(control<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));
   }
 
@@ -354,6 +367,15 @@ class AllocationWindowTest : public QObject {
     QVERIFY(control<QPushButton>(*window, "BPRunCncl")->isEnabled());
     const engine::AuditReport audit = testing::audit(program);
     QVERIFY2(audit.passed(), audit.passed() ? "" : audit.texts().front().c_str());
+    // "School Statistics" opens over the window on its "Allocation Status" page, with the run's time.
+    SchoolStatisticsWindow* statistics = window->schoolStatistics();
+    QVERIFY(statistics && statistics->isVisible());
+    QCOMPARE(statistics->pages()->currentIndex(), SchoolStatisticsWindow::kAllocationStatusPage - 1);
+    QCOMPARE(statistics->visibleChart()->titleLines().last(),
+             QStringLiteral("Time Elapsed : ") + QString::fromStdString(outcome.elapsed));
+    QCOMPARE(statistics->visibleChart()->values(), (QList<int>{2, 1}));
+    window->reject();
+    QVERIFY(!statistics->isVisible());
   }
 
   // The switches are posted when a run starts; the continuity switch asks first.

@@ -162,6 +162,17 @@ class AvailabilityWindowTest : public QObject {
     QCOMPARE(window->model()->SelectedText(), std::string("Maths"));
     QCOMPARE(command(*window, "actionEdit")->text(), QStringLiteral("&Edit Maths"));
     QCOMPARE(command(*window, "actionStatistics")->text(), QStringLiteral("Maths &Statistics"));
+    // "<name> &Statistics" opens the "Active Grid Statistics" of the selected subject.
+    QVERIFY(command(*window, "actionStatistics")->isEnabled());
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
+        shown->accept();
+      }
+    });
+    command(*window, "actionStatistics")->trigger();
+    QCOMPARE(opened, QStringLiteral("TF10 Maths - Statistics"));
 
     command(*window, "actionShowSelected")->trigger();
     QCOMPARE(found(*window), QStringLiteral("    3 Found"));
@@ -203,6 +214,22 @@ class AvailabilityWindowTest : public QObject {
     cell->actions()[1]->trigger();
     cell->close();
     QCOMPARE(found(*window), QStringLiteral("    2 Found"));
+    // "&Statistics" of the cell's partner opens that resource's "Active Grid Statistics".
+    rightClick(*window, {1, 1, LabelLine::Lower});
+    QTRY_VERIFY(cell->isVisible());
+    QAction* statistics = cell->findChild<QAction*>(QStringLiteral("actionCellStatistics"));
+    QVERIFY(statistics && statistics->isEnabled());
+    QCOMPARE(statistics->text(), QStringLiteral("&Statistics MR KIM"));
+    QString openedFromCell;
+    QTimer::singleShot(0, [&openedFromCell] {
+      if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        openedFromCell = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
+        shown->accept();
+      }
+    });
+    statistics->trigger();
+    cell->close();
+    QCOMPARE(openedFromCell, QStringLiteral("TF10 MR KIM - Statistics"));
 
     // An "Available" label names nothing: the cell's commands are off.
     rightClick(*window, {1, 2, LabelLine::Upper});

@@ -384,10 +384,19 @@ class InstitutionViewTest : public QObject {
       QVERIFY2(item(allowed)->property("allowed").toBool(), allowed);
       QVERIFY2(item(allowed)->isEnabled(), allowed);
     }
-    // The statistics windows are not in this version: disabled, and they say why.
+    // "&Class Statistics" opens the class statistics of the chosen school over the view.
     QVERIFY(item("actionClassStatistics")->property("allowed").toBool());
-    QVERIFY(!item("actionClassStatistics")->isEnabled());
-    QCOMPARE(item("actionClassStatistics")->toolTip(), QString::fromLatin1(MainWindow::kNotAvailable));
+    QVERIFY(item("actionClassStatistics")->isEnabled());
+    QString opened;
+    QTimer::singleShot(0, view.get(), [&opened] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        opened = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
+        static_cast<QDialog*>(shown)->accept();
+      }
+    });
+    item("actionClassStatistics")->trigger();
+    QCOMPARE(opened, QStringLiteral("TF12 Class Statistics"));
+    QCOMPARE(data_->session().schoolCode(), 2);
     for (const char* refused : {"actionUndoAllocations", "actionMakeActivePassive", "actionSchoolStatistics",
                                 "actionSubjectStatistics"}) {
       QVERIFY2(!item(refused)->property("allowed").toBool(), refused);

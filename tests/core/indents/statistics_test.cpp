@@ -197,6 +197,14 @@ TEST(SchoolStatistics, PeriodsByCategoryLetterAndAllocation) {
                                                        {"CONSTRAINT", 10, Colour::Black},
                                                        {"SIMPLE", 30, Colour::Red}}));
   EXPECT_EQ(stats.pages[0].advice.size(), 3u);
+  // The distributions by category and by letter are bars, the other two pages pies.
+  EXPECT_EQ(stats.pages[0].kind, ChartKind::Bar);
+  EXPECT_EQ(stats.pages[1].kind, ChartKind::Bar);
+  EXPECT_EQ(stats.pages[1].slices, (std::vector<Slice>{{"A", 5, Colour::White},
+                                                       {"Y", 10, Colour::Black},
+                                                       {"Z", 30, Colour::Red}}));
+  EXPECT_EQ(stats.pages[2].kind, ChartKind::Pie);
+  EXPECT_EQ(stats.pages[3].kind, ChartKind::Pie);
   EXPECT_EQ(stats.pages[1].caption, "Period Distribution (Priority)");
   EXPECT_EQ(stats.pages[2].slices,
             (std::vector<Slice>{{"Simple", 30, Colour::Yellow}, {"Controlled", 15, Colour::Red}}));

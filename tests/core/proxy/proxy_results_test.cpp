@@ -1,4 +1,5 @@
 #include "core/proxy/proxy_results.h"
+#include "core/proxy/results_charts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,26 @@ TEST_F(ProxyResultsTest, TheTitleNamesTheSchoolAndTheRun) {
   EXPECT_EQ(results.titleLines(),
             (std::vector<std::string>{schoolName(school.store(), 1),
                                       "2/2 periods proxied (" + outcome.date + " " + outcome.time + ")"}));
+}
+
+TEST_F(ProxyResultsTest, TheTwoPiesCarryTheTitleAndOneSlicePerItem) {
+  using indents::Colour;
+  using indents::Slice;
+  const std::vector<indents::ChartPage> pages = resultPages(results);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].caption, "Proxied By");
+  EXPECT_EQ(pages[1].caption, "Proxied To");
+  for (const indents::ChartPage& page : pages) {
+    EXPECT_EQ(page.title, results.titleLines());
+    EXPECT_EQ(page.kind, indents::ChartKind::Pie);
+  }
+  EXPECT_EQ(pages[0].slices, (std::vector<Slice>{{"BAKER", 1, Colour::White}, {"CLARK", 1, Colour::Black}}));
+  EXPECT_EQ(pages[1].slices, (std::vector<Slice>{{"1A", 1, Colour::White}, {"1B", 1, Colour::Black}}));
+
+  // A substitute that took nothing has no slice.
+  ProxyResults empty = results;
+  empty.proxiedBy.push_back({99, "DAVIS", 0});
+  EXPECT_EQ(resultPages(empty)[0].slices.size(), 2u);
 }
 
 TEST_F(ProxyResultsTest, FailedRestorationAddsALineAndUndoItsOwnWords) {
