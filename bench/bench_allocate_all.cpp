@@ -172,12 +172,17 @@ BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBackUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 namespace {
 
-// `--generate=generated|limits --program-folder=DIR`: writes that school into the program
-// folder's live data set and stops, for the whole-program timings of bench/cli-timings.sh.
-// "limits" is a school of 999 classes and 999 resources on a full week of 9 days of 12 periods.
-int generateOnly(const std::string& kind, const std::filesystem::path& folder) {
+// `--generate=generated|limits|saturated --program-folder=DIR [--seed=N]`: writes that school into
+// the program folder's live data set and stops, for the whole-program timings of
+// bench/cli-timings.sh. "limits" is a school of 999 classes and 999 resources on a full week of 9
+// days of 12 periods; "saturated" the benchmark's school on a week of 5 days of 8 periods, which its
+// classes' 40 periods fill to the last cell.
+int generateOnly(const std::string& kind, const std::filesystem::path& folder, std::uint64_t seed) {
   testing::GeneratedShape shape;
-  if (kind == "limits") {
+  if (kind == "saturated") {
+    shape.days = 5;
+    shape.periods = 8;
+  } else if (kind == "limits") {
     shape = testing::GeneratedShape{.plainClasses = 995,
                                     .classGroups = 4,
                                     .plainResources = 995,
@@ -186,9 +191,10 @@ int generateOnly(const std::string& kind, const std::filesystem::path& folder) {
                                     .periods = 12,
                                     .partTimeResources = 8};
   } else if (kind != "generated") {
-    std::cerr << "--generate takes generated or limits\n";
+    std::cerr << "--generate takes generated, limits or saturated\n";
     return 2;
   }
+  shape.seed = seed;
   auto opened = Store::open(ProgramFolders{folder}, DataSet::Live);
   if (!opened) {
     std::cerr << opened.error() << "\n";
@@ -205,11 +211,14 @@ int generateOnly(const std::string& kind, const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   std::string generate;
   std::optional<std::filesystem::path> folder;
+  std::uint64_t seed = 1;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--generate=", 0) == 0) {
       generate = arg.substr(11);
+    } else if (arg.rfind("--seed=", 0) == 0) {
+      seed = std::stoull(arg.substr(7));
     } else if (arg.rfind("--program-folder=", 0) == 0) {
       folder = std::filesystem::absolute(arg.substr(17));
     } else {
@@ -222,7 +231,7 @@ int main(int argc, char** argv) {
       std::cerr << "--generate needs --program-folder=DIR\n";
       return 2;
     }
-    return generateOnly(generate, *folder);
+    return generateOnly(generate, *folder, seed);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -1,5 +1,6 @@
-// `tavrel-cli export-fet (--school NAME | --from-document FILE) OUT`: a school as a FET file, so
-// that FET can be given the problem Tavrel allocates. What FET is not told is listed on stderr.
+// `tavrel-cli export-fet (--school NAME | --from-document FILE) [--cluster-permission] OUT`: a school
+// as a FET file, so that FET can be given the problem Tavrel allocates (with the cluster permission:
+// the problem `allocate --cluster-permission` solves). What FET is not told is listed on stderr.
 #include <CLI/CLI.hpp>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@ struct ExportFetOptions {
   std::string school;
   std::string document;
   std::string file;
+  bool clusterPermission = false;
 };
 
 Result<exchange::SchoolDocument> sourceDocument(shell::Application& application, const ExportFetOptions& options) {
@@ -40,7 +42,7 @@ Status exportFet(shell::Application& application, const ExportFetOptions& option
                  std::ostream& err) {
   auto document = sourceDocument(application, options);
   if (!document) return Error{document.error()};
-  const exchange::FetExport written = exchange::toFet(*document);
+  const exchange::FetExport written = exchange::toFet(*document, options.clusterPermission);
   for (const std::string& line : written.leftOut) err << "Not in the FET file: " << line << "\n";
   if (options.file == "-") {
     out << written.text;
@@ -63,6 +65,9 @@ void registerExportFetCommand(CLI::App& tool, CliContext& context) {
                        ->type_name("FILE")
                        ->check(CLI::ExistingFile);
   school->excludes(document);
+  command->add_flag("--cluster-permission", options->clusterPermission,
+                    "As allocated with Apply Cluster Permission for Regular indents: periods of the same subject "
+                    "may follow each other");
   command->add_option("file", options->file, "File to write")->required();
   command->callback([&context, options] {
     if (options->school.empty() && options->document.empty()) throw CLI::RequiredError("--school or --from-document");

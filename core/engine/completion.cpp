@@ -135,20 +135,27 @@ class Search {
   // Ends the solves of the steps to come when it answers true, without ending the search.
   void limitStep(std::function<bool()> over) { stepOver_ = std::move(over); }
 
-  // A timetable that holds every block of every indent, or none.
-  std::optional<Timetable> complete() {
+  // A timetable that holds at least `targets` blocks of each indent (every block of every indent
+  // when empty), or none; `proven` then says whether the whole school has none. The heuristic's
+  // timetable is the start: first only the indents short of their targets and those sharing a row
+  // with them are free to move, then those sharing with these, then the whole school.
+  std::optional<Timetable> complete(std::vector<int> targets = {}) {
+    proven_ = false;
+    const bool all = targets.empty();
+    if (all) targets = targetsOfAll();
     std::vector<bool> freed(model_.indents().size(), false);
     bool anyShort = false;
     for (std::size_t i = 0; i < freed.size(); ++i) {
-      const ModelIndent& indent = model_.indents()[i];
-      freed[i] = static_cast<int>(indent.held.size()) < indent.blocks;
+      freed[i] = static_cast<int>(model_.indents()[i].held.size()) < targets[i];
       anyShort = anyShort || freed[i];
     }
-    if (!anyShort) return std::nullopt;
+    if (!anyShort) return all ? std::nullopt : std::optional<Timetable>(heldTimetable());
+    std::vector<int> wanted = demands(targets);
+    if (all) wanted.push_back(model_.everyPeriodPlaced());
     for (std::int64_t budget : kNeighbourhoodConflicts) {
       widen(freed);
       if (std::all_of(freed.begin(), freed.end(), [](bool f) { return f; })) break;
-      std::vector<int> assumptions = everything();
+      std::vector<int> assumptions = wanted;
       for (std::size_t i = 0; i < freed.size(); ++i) {
         if (freed[i]) continue;
         const auto& held = model_.indents()[i].held;
@@ -158,27 +165,18 @@ class Search {
       if (result == SolveResult::Satisfiable) return answer();
       if (ended_) return std::nullopt;
     }
-    const SolveResult result = solve(everything(), 0);
+    const SolveResult result = solve(wanted, 0);
     if (result == SolveResult::Satisfiable) return answer();
-    proven_ = result == SolveResult::Unsatisfiable;
+    if (result == SolveResult::Unsatisfiable) return proveNone(targets, all);
     return std::nullopt;
   }
 
-  // No timetable holds every period (`complete` proved it): as many blocks as the rules allow,
-  // each indent giving up a block only where the solver shows that one of a conflicting set must.
+  // No timetable holds every period (`complete` proved it just now): as many blocks as the rules
+  // allow, each indent giving up a block only where the solver shows that one of a conflicting set
+  // must, and each smaller demand searched from the heuristic's timetable as `complete` does.
   std::optional<Timetable> mostPlaced() {
     targets_ = targetsOfAll();
     for (;;) {
-      const SolveResult result = solve(demands(targets_), 0);
-      if (result == SolveResult::Satisfiable) break;
-      if (result == SolveResult::Unknown && ended_) return std::nullopt;
-      if (result == SolveResult::Unknown) {
-        // Out of this step's time: the heuristic's counts are the start of `explain` instead.
-        targets_.clear();
-        for (const ModelIndent& indent : model_.indents()) targets_.push_back(static_cast<int>(indent.held.size()));
-        best_ = heldTimetable();
-        return best_;
-      }
       // The last in batch order gives way, preferring one the heuristic had left short too.
       std::optional<std::size_t> giving;
       for (std::size_t i = 0; i < targets_.size(); ++i) {
@@ -188,19 +186,30 @@ class Search {
       }
       if (!giving) return std::nullopt;  // the rules conflict without asking for any period
       --targets_[*giving];
+      std::optional<Timetable> found = complete(targets_);
+      if (found) {
+        best_ = std::move(found);
+        break;
+      }
+      if (ended_) return std::nullopt;
+      if (!proven_) {
+        // Out of this step's time: the heuristic's counts are the start of `explain` instead.
+        targets_ = heldCounts();
+        best_ = heldTimetable();
+        return best_;
+      }
     }
-    best_ = answer();
     // Never fewer than the heuristic placed: its timetable is an answer too, and the questions of
     // `explain` only add to whichever is the start.
-    std::vector<int> held;
+    const std::vector<int> held = heldCounts();
     int heldTotal = 0;
     int bestTotal = 0;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
-      const ModelIndent& indent = model_.indents()[i];
-      held.push_back(static_cast<int>(indent.held.size()));
-      heldTotal += held.back() * indent.hand.blockSize;
-      bestTotal += targets_[i] * indent.hand.blockSize;
+      const int size = model_.indents()[i].hand.blockSize;
+      heldTotal += held[i] * size;
+      bestTotal += std::min(targets_[i], countIn(*best_, i)) * size;
     }
+    for (std::size_t i = 0; i < targets_.size(); ++i) targets_[i] = countIn(*best_, i);
     if (bestTotal < heldTotal) {
       targets_ = held;
       best_ = heldTimetable();
@@ -208,12 +217,35 @@ class Search {
     return best_;
   }
 
+  // Starts `explain` from what another search of the same school found.
+  void adopt(const std::vector<int>& targets, const Timetable& best) {
+    targets_ = targets;
+    best_ = best;
+    for (const ModelIndent& indent : model_.indents()) {
+      auto blocks = best.find(indent.serial);
+      for (const Placement& place : indent.places) {
+        const bool there = blocks != best.end() &&
+                           std::find(blocks->second.begin(), blocks->second.end(),
+                                     std::make_pair(place.day, place.start)) != blocks->second.end();
+        solver_.preferTrue(there ? place.literal : -place.literal);
+      }
+    }
+  }
+
   // For each indent still short, one more block is asked for: when the solver finds room the gain
-  // is kept; otherwise the rules in conflict are shrunk to a minimal set and worded.
-  std::map<int, std::vector<std::string>> explain() {
+  // is kept; otherwise the rules in conflict are shrunk to a minimal set and worded. The questions
+  // share the time until `until` fairly: one that cannot be settled in its share leaves its indent
+  // without an answer, and the next is asked.
+  std::map<int, std::vector<std::string>> explain(const Clock& clock, std::chrono::steady_clock::time_point until) {
     std::map<int, std::vector<std::string>> reasons;
+    std::size_t questions = 0;
+    for (std::size_t i = 0; i < targets_.size(); ++i) questions += targets_[i] < model_.indents()[i].blocks ? 1 : 0;
     for (std::size_t i = 0; i < targets_.size() && !ended_; ++i) {
       ModelIndent& indent = model_.indents()[i];
+      if (targets_[i] >= indent.blocks) continue;
+      const auto share = (until - clock.now()) / static_cast<long>(std::max<std::size_t>(questions--, 1));
+      const auto questionUntil = clock.now() + share;
+      limitStep([&clock, questionUntil] { return clock.now() >= questionUntil; });
       while (targets_[i] < indent.blocks && !ended_) {
         std::vector<int> asked = targets_;
         ++asked[i];
@@ -237,22 +269,49 @@ class Search {
         break;
       }
     }
+    limitStep({});
     return reasons;
   }
 
+  const std::vector<int>& targets() const { return targets_; }
   const std::optional<Timetable>& best() const { return best_; }
 
  private:
+  // After the whole school proved to have no timetable for `targets`: `proven`, with the demands in
+  // conflict among the solver's failed assumptions. The literal that asks for every period would be
+  // the whole conflict on its own: asked again without it, the solver names the indents.
+  std::optional<Timetable> proveNone(const std::vector<int>& targets, bool all) {
+    if (all && solver_.failed(model_.everyPeriodPlaced()) && !anyDemandFailed(targets)) {
+      const SolveResult result = solve(demands(targets), 0);
+      if (result == SolveResult::Satisfiable) return answer();
+      if (result != SolveResult::Unsatisfiable) return std::nullopt;
+    }
+    proven_ = true;
+    return std::nullopt;
+  }
+
+  bool anyDemandFailed(const std::vector<int>& targets) const {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      if (targets[i] > 0 && solver_.failed(model_.indents()[i].atLeast[static_cast<std::size_t>(targets[i] - 1)]))
+        return true;
+    }
+    return false;
+  }
+
+  std::vector<int> heldCounts() const {
+    std::vector<int> counts;
+    for (const ModelIndent& indent : model_.indents()) counts.push_back(static_cast<int>(indent.held.size()));
+    return counts;
+  }
+
+  int countIn(const Timetable& timetable, std::size_t i) const {
+    auto found = timetable.find(model_.indents()[i].serial);
+    return found == timetable.end() ? 0 : static_cast<int>(found->second.size());
+  }
+
   bool wasShortAt(std::size_t i) const {
     const ModelIndent& indent = model_.indents()[i];
     return static_cast<int>(indent.held.size()) < indent.blocks;
-  }
-
-  // Every indent's whole demand, with the model's literal that says so.
-  std::vector<int> everything() const {
-    std::vector<int> assumptions = demands(targetsOfAll());
-    assumptions.push_back(model_.everyPeriodPlaced());
-    return assumptions;
   }
 
   std::vector<int> targetsOfAll() const {
@@ -416,20 +475,22 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
   std::optional<Timetable> found = search.complete();
   std::map<int, std::vector<std::string>> reasons;
   if (!found && search.proven() && !search.ended()) {
-    // Over-full: the same model again, with every rule a group the solver can leave out.
-    SatSolver relaxable;
-    CompletionModel named(relaxable, set, rules, facts, held);
-    Search relaxing(relaxable, named, stop, true);
-    // The relaxation may take half of what is left, and no more than `kRelaxationLimit`; the
-    // questions of `explain` have the rest.
+    // Over-full. As many periods as the rules allow may take half of what is left, and no more than
+    // `kRelaxationLimit`; the questions of `explain` have the rest.
     const auto relaxUntil =
         limits.clock.now() + std::min<std::chrono::steady_clock::duration>(
                                  (limits.limit - (limits.clock.now() - start)) / 2, kRelaxationLimit);
-    relaxing.limitStep([&] { return limits.clock.now() >= relaxUntil; });
-    found = relaxing.mostPlaced();
-    relaxing.limitStep({});
-    if (found) {
-      reasons = relaxing.explain();
+    search.limitStep([&] { return limits.clock.now() >= relaxUntil; });
+    found = search.mostPlaced();
+    search.limitStep({});
+    if (found && !search.ended()) {
+      // Why the rest stays short: the same model again, with every rule a group the solver can
+      // leave out.
+      SatSolver relaxable;
+      CompletionModel named(relaxable, set, rules, facts, held);
+      Search relaxing(relaxable, named, stop, true);
+      relaxing.adopt(search.targets(), *found);
+      reasons = relaxing.explain(limits.clock, start + limits.limit);
       found = relaxing.best();
     }
   }

@@ -1,10 +1,12 @@
 #include "core/exchange/fet_export.h"
 
+#include <algorithm>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
 
+#include "core/engine/placement_rules.h"
 #include "core/setup/constraint_derivation.h"
 #include "core/store/encoded_lists.h"
 
@@ -32,7 +34,8 @@ void finishConstraint(Node node) {
 
 class FetWriter {
  public:
-  explicit FetWriter(const SchoolDocument& document) : document_(document) {
+  FetWriter(const SchoolDocument& document, bool clusterPermission)
+      : document_(document), clusterPermission_(clusterPermission) {
     week_ = setup::constraintWeek(document.days * 100 + document.periodsPerDay, document.weekSetup);
   }
 
@@ -72,6 +75,7 @@ class FetWriter {
     writeActivities(activities, time, tags);
     writeAvailability(time);
     writeLimits(time);
+    if (!clusterPermission_) writeAdjacency(time);
     Node space = root.append_child("Space_Constraints_List");
     finishConstraint(constraint(space, "ConstraintBasicCompulsorySpace"));
     std::ostringstream out;
@@ -148,6 +152,7 @@ class FetWriter {
         add(activity, "Comments", "");
         ids.push_back(id);
       }
+      written_.push_back({&indent, ids});
       if (indent.onePerDay && ids.size() > 1) {
         Node node = constraint(time, "ConstraintMinDaysBetweenActivities");
         add(node, "Consecutive_If_Same_Day", "true");
@@ -233,7 +238,90 @@ class FetWriter {
     }
   }
 
+  // The adjacency rule: a regular period of class C keeps every period of C's day whose subject is
+  // the same as its own (`engine::sameSubject`: the same subject, its base name, or a variant of
+  // the base) out of the periods right before and after it. The periods in C's day are those of
+  // C's own indents and of the group classes C is a member of. Two blocks of clusters may stand
+  // side by side, so a block is kept apart only from regular periods.
+  //
+  // Kept apart as FET's minimum gap of one hour between activities (on the same day), over sets
+  // in which every two activities must be apart: a regular indent (all its periods) or a single
+  // block, grown greedily from each pair the rule separates.
+  void writeAdjacency(Node time) {
+    struct Unit {
+      const IndentEntry* indent;
+      std::vector<int> ids;  // a regular indent's periods, or one block
+      bool regular;
+    };
+    std::vector<Unit> units;
+    for (const auto& [indent, ids] : written_) {
+      if (indent->clusterSize >= 2) {
+        for (int each : ids) units.push_back({indent, {each}, false});
+      } else {
+        units.push_back({indent, ids, true});
+      }
+    }
+    std::map<std::string, const ClassEntry*> classes;
+    for (const ClassEntry& cls : document_.classes) classes[cls.name] = &cls;
+    auto rowsOf = [&](const IndentEntry& indent) {
+      std::vector<std::string> rows{indent.className};
+      if (auto found = classes.find(indent.className); found != classes.end())
+        rows.insert(rows.end(), found->second->members.begin(), found->second->members.end());
+      return rows;
+    };
+    // Whether placing a regular period of `placed` next to a period of `neighbour` breaks the rule.
+    auto refused = [&](const IndentEntry& placed, const IndentEntry& neighbour) {
+      const std::vector<std::string> rows = rowsOf(neighbour);
+      if (std::find(rows.begin(), rows.end(), placed.className) == rows.end()) return false;
+      const std::string_view base = engine::subjectBaseName(placed.subject);
+      return placed.subject == neighbour.subject || engine::sameSubject(0, base, 1, neighbour.subject);
+    };
+    const std::size_t n = units.size();
+    auto apart = [&](std::size_t a, std::size_t b) {
+      if (a == b) return units[a].regular && units[a].ids.size() > 1;
+      return (units[a].regular && refused(*units[a].indent, *units[b].indent)) ||
+             (units[b].regular && refused(*units[b].indent, *units[a].indent));
+    };
+    // Only units that share a class row can be apart: candidates by row.
+    std::map<std::string, std::vector<std::size_t>> byRow;
+    for (std::size_t u = 0; u < n; ++u) {
+      for (const std::string& row : rowsOf(*units[u].indent)) byRow[row].push_back(u);
+    }
+    std::set<std::pair<std::size_t, std::size_t>> covered;
+    std::vector<std::vector<std::size_t>> sets;
+    for (const auto& [row, members] : byRow) {
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t j = i; j < members.size(); ++j) {
+          const std::size_t a = members[i], b = members[j];
+          if (covered.count({a, b}) || !apart(a, b)) continue;
+          std::vector<std::size_t> set{a};
+          if (b != a) set.push_back(b);
+          for (std::size_t c : members) {
+            if (std::find(set.begin(), set.end(), c) != set.end()) continue;
+            if (std::all_of(set.begin(), set.end(), [&](std::size_t m) { return apart(m, c); })) set.push_back(c);
+          }
+          for (std::size_t x : set) {
+            for (std::size_t y : set) covered.insert({std::min(x, y), std::max(x, y)});
+          }
+          sets.push_back(std::move(set));
+        }
+      }
+    }
+    for (const std::vector<std::size_t>& set : sets) {
+      std::vector<int> ids;
+      for (std::size_t u : set) ids.insert(ids.end(), units[u].ids.begin(), units[u].ids.end());
+      if (ids.size() < 2) continue;
+      Node node = constraint(time, "ConstraintMinGapsBetweenActivities");
+      add(node, "Number_of_Activities", static_cast<int>(ids.size()));
+      for (int each : ids) add(node, "Activity_Id", each);
+      add(node, "MinGaps", 1);
+      finishConstraint(node);
+    }
+  }
+
   const SchoolDocument& document_;
+  bool clusterPermission_ = false;
+  std::vector<std::pair<const IndentEntry*, std::vector<int>>> written_;  // each active indent's activities
   setup::ConstraintWeek week_;
   std::map<std::string, std::vector<std::string>> membersOf_;  // classes by name, resources by "\x01" + name
   std::set<std::string> subjectTags_;
@@ -242,6 +330,8 @@ class FetWriter {
 
 }  // namespace
 
-FetExport toFet(const SchoolDocument& document) { return FetWriter(document).write(); }
+FetExport toFet(const SchoolDocument& document, bool clusterPermission) {
+  return FetWriter(document, clusterPermission).write();
+}
 
 }  // namespace tavrel::exchange

@@ -2,7 +2,10 @@
 // classes become students years (a group class lists its member classes on each activity),
 // resources teachers (a group resource lists its members), each indent one split activity of
 // single hours or of blocks, and availability, per-day and sequence limits, one-per-day, subject
-// limits and allocation constraints the matching FET constraints at 100 %.
+// limits and allocation constraints the matching FET constraints at 100 %. Without the cluster
+// permission, the adjacency rule (no period of the same subject, or of a variant of it, right
+// before or after a regular period in its class's day) becomes FET's minimum gap of one hour
+// between the activities it keeps apart.
 #pragma once
 
 #include <string>
@@ -17,6 +20,8 @@ struct FetExport {
   std::vector<std::string> leftOut;  // what FET was not told, one line each
 };
 
-FetExport toFet(const SchoolDocument& document);
+// `clusterPermission`: the run FET stands in for allocates with "Apply Cluster Permission for Regular
+// indents" on, which lifts the adjacency rule.
+FetExport toFet(const SchoolDocument& document, bool clusterPermission = false);
 
 }  // namespace tavrel::exchange

@@ -154,9 +154,11 @@ Result<Rotation> rotateBackups(const store::ProgramFolders& folders, Progress& p
       "Backup from:\n" + folders.live().string() + "\nBackup to:\n" + folders.backupCurrent().string(),
       static_cast<int>(files.size()));
   Status built;
+  std::vector<fs::path> copies;
   for (const fs::path& file : files) {
     try {
-      store::snapshotDatabase(file, incoming / file.filename());
+      copies.push_back(incoming / file.filename());
+      store::snapshotDatabase(file, copies.back());
     } catch (const store::StoreError& error) {
       built = Error{store::isDiskFull(error)
                         ? diskFullMessage(folders)
@@ -165,6 +167,13 @@ Result<Rotation> rotateBackups(const store::ProgramFolders& folders, Progress& p
       break;
     }
     progress.step();
+  }
+  if (built) {
+    fs::path failed;
+    if (const int error = syncFiles(copies, &failed); error != 0) {
+      built = Error{noRoom(error) ? diskFullMessage(folders)
+                                  : "Cannot create file " + (folders.backupCurrent() / failed.filename()).string()};
+    }
   }
   if (built) built = writeFingerprint(incoming / kRotationFingerprintName, fingerprint, folders);
   if (!built) {

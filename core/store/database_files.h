@@ -14,7 +14,10 @@ bool isDiskFull(const StoreError& error);
 
 // Copies the database `source` into `target` (replaced) with SQLite's backup API: the copy is one
 // consistent state of the source even while another program commits to it, never a file caught
-// half-way through a commit. The target is synced before this returns. Throws StoreError.
+// half-way through a commit. The target is a new file of a folder that counts only once it is
+// complete: it is written without a journal and not synced, and the caller syncs every file it
+// made in one go (`shell::syncFiles`) before the folder counts; one sync per file instead of the
+// four of a journalled commit is what keeps a backup of the data set quick. Throws StoreError.
 void snapshotDatabase(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Empty when `file` opens read-only as an SQLite database, holds the table `table` and passes

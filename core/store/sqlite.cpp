@@ -50,6 +50,9 @@ void snapshotDatabase(const std::filesystem::path& source, const std::filesystem
   rc = openExisting(to, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (rc != SQLITE_OK) fail(to.db, rc, "Cannot create " + target.string());
   sqlite3_busy_timeout(from.db, 5000);
+  // No journal and no sync: the target is new, and a half-written one is thrown away with its folder.
+  rc = sqlite3_exec(to.db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(to.db, rc, "Cannot create " + target.string());
   sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
   if (!backup) fail(to.db, sqlite3_extended_errcode(to.db), "Cannot copy " + source.string());
   // One step over every page: the source stays read-locked for the whole copy, so a commit of

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/engine/allocation_run.h"
 #include "core/ports/collecting_prompter.h"
 #include "tests/core/engine/engine_school.h"
@@ -58,16 +60,38 @@ class CompletionTest : public ::testing::Test {
   FakeClock clock;
 };
 
+// The crowded day beside an over-full one: CARTER teaches MUSIC to 2A and DRAMA to 3A, and both may
+// go only in period 3, so one of them can never be placed.
+struct CrowdedAndOverFull : CrowdedDay {
+  int other = 0, third = 0, carter = 0, music = 0, drama = 0, musicIndent = 0, dramaIndent = 0;
+
+  CrowdedAndOverFull() {
+    auto& f = s.f;
+    Transaction tx(f.store());
+    other = f.addClass("2A");
+    third = f.addClass("3A");
+    carter = f.addResource("CARTER");
+    music = f.addSubject("MUSIC");
+    drama = f.addSubject("DRAMA");
+    musicIndent = s.indent({.cls = other, .resource = carter, .subject = music, .periods = 1});
+    dramaIndent = s.indent({.cls = third, .resource = carter, .subject = drama, .periods = 1});
+    tx.commit();
+    for (int indent : {musicIndent, dramaIndent}) s.editIndent(indent, [](TAlloc& row) { row.ALISTLEC = ",3"; });
+  }
+};
+
 // The first seed for which the batch alone leaves 1A's Art short (a lucky seed completes the day and
 // says so, which nobody watches here).
+template <typename School = CrowdedDay>
 std::uint64_t seedLeavingArtShort() {
   for (std::uint64_t seed = 1; seed < 50; ++seed) {
-    CrowdedDay school;
+    School school;
     RunProgress progress;
     FakeClock clock;
     CollectingPrompter prompter;
     AllocationRun run(school.s.f.session(), EnginePorts{prompter, progress, clock}, heuristicOnly(seed, false));
-    if (run.allocate().done < 12) return seed;
+    run.allocate();
+    if (school.s.f.indent(school.artIndent).ANOLECALL < 2) return seed;
   }
   return 0;
 }
@@ -92,6 +116,35 @@ TEST_F(CompletionTest, CompletesAFeasibleSchoolTheHeuristicLeftShort) {
   EXPECT_EQ(school.s.f.indent(school.artIndent).ANOLECALL, 2);
   EXPECT_EQ(school.s.f.indent(school.mathsIndent).ANOLECALL, 10);
   for (int period : {11, 12}) EXPECT_EQ(school.s.f.cell('T', school.baker, 1, period).TSUBJECT, school.art);
+  EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+}
+
+// An over-full school still gets every period that fits: the period no timetable can hold is given
+// up, named with the rules that keep it out, and the rest of the school is completed around it.
+TEST_F(CompletionTest, AnOverFullSchoolGivesUpOnlyWhatCannotFitAndCompletesTheRest) {
+  const std::uint64_t seed = seedLeavingArtShort<CrowdedAndOverFull>();
+  ASSERT_NE(seed, 0u) << "no seed left the batch short";
+  CrowdedAndOverFull school;
+  AllocationRun run(school.s.f.session(), ports(school.s), heuristicOnly(seed, true));
+  const RunOutcome outcome = run.allocate();
+
+  EXPECT_EQ(outcome.end, RunEnd::Completed);
+  EXPECT_EQ(outcome.done, 13);
+  EXPECT_EQ(outcome.failed, 1);
+  EXPECT_EQ(school.s.f.indent(school.artIndent).ANOLECALL, 2);
+  EXPECT_EQ(school.s.f.indent(school.mathsIndent).ANOLECALL, 10);
+  EXPECT_EQ(school.s.f.indent(school.musicIndent).ANOLECALL + school.s.f.indent(school.dramaIndent).ANOLECALL, 1);
+  ASSERT_EQ(outcome.shortIndents.size(), 1u);
+  const ShortIndentReason& reason = outcome.shortIndents.front();
+  const bool musicShort = reason.serial == school.musicIndent;
+  EXPECT_EQ(reason.indent, musicShort ? "2A MUSIC CARTER" : "3A DRAMA CARTER");
+  EXPECT_EQ(reason.placed, 0);
+  EXPECT_FALSE(reason.searchEnded);
+  std::vector<std::string> rules = reason.rules;
+  std::sort(rules.begin(), rules.end());
+  EXPECT_EQ(rules, (std::vector<std::string>{
+                       std::string(musicShort ? "3A DRAMA CARTER" : "2A MUSIC CARTER") + " may only go on period 3",
+                       "CARTER is busy with other periods", "the indent may only go on period 3"}));
   EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
 }
 
