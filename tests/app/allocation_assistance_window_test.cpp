@@ -55,7 +55,7 @@ class AllocationAssistanceWindowTest : public QObject {
     auto* reasons = window.findChild<QListWidget*>(QStringLiteral("LBxReasons"));
     QVERIFY(!reasons->isHidden());
     QCOMPARE(reasons->count(), 1);
-    QCOMPARE(reasons->item(0)->text(), QStringLiteral(REASON_LINE));
+    QCOMPARE(reasons->item(0)->text(), QStringLiteral("7A Maths MS OSEI: 1 of 3 periods cannot be placed: 7A may have at most 1 period of Maths a day"));
   }
 
   void showsTheFindingsAndRelaxesThePickedOnes() {
