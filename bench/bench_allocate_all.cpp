@@ -8,6 +8,7 @@
 // `--generate=generated|limits --program-folder=DIR` only writes a school for bench/cli-timings.sh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,9 @@ class PumpGaps final : public Progress {
     label_ = "(before the first label)";
     lastAt_ = "(the click)";
   }
-  void finish() { note("(the end of the run)"); }
+  // The stretch after the last hand-over is the durable commit of the whole run, which no
+  // hand-over can split; it is kept apart from the others.
+  void finish() { finalCommit_ = std::chrono::steady_clock::now() - last_; }
 
   void show(std::string_view text, int) override { label_ = std::string(text); }
   void step(int) override {}
@@ -147,6 +150,7 @@ class PumpGaps final : public Progress {
   void hide() override {}
 
   double longestMs() const { return std::chrono::duration<double, std::milli>(longest_).count(); }
+  double finalCommitMs() const { return std::chrono::duration<double, std::milli>(finalCommit_).count(); }
   const std::string& longestAt() const { return longestAt_; }
   long pumps() const { return pumps_; }
 
@@ -164,6 +168,7 @@ class PumpGaps final : public Progress {
 
   std::chrono::steady_clock::time_point last_{};
   std::chrono::steady_clock::duration longest_{};
+  std::chrono::steady_clock::duration finalCommit_{};
   std::string label_;
   std::string lastAt_;
   std::string longestAt_;
@@ -171,11 +176,12 @@ class PumpGaps final : public Progress {
 };
 
 // The longest time "Allocate All" keeps the window from repainting (and Stop from being seen),
-// over whole runs; where the longest stretch lay goes to stderr.
+// over whole runs, apart from the final commit; where the longest stretch lay goes to stderr.
 void BM_LongestGapBetweenPumps(benchmark::State& state) {
   BenchSchool school;
   std::uint64_t seed = 1;
   double longest = 0;
+  double finalCommit = 0;
   std::string where;
   long pumps = 0;
   for (auto _ : state) {
@@ -185,12 +191,14 @@ void BM_LongestGapBetweenPumps(benchmark::State& state) {
     run.allocate();
     gaps.finish();
     pumps += gaps.pumps();
+    finalCommit = std::max(finalCommit, gaps.finalCommitMs());
     if (gaps.longestMs() > longest) {
       longest = gaps.longestMs();
       where = gaps.longestAt();
     }
   }
   state.counters["longest_gap_ms"] = longest;
+  state.counters["final_commit_ms"] = finalCommit;
   state.counters["pumps_per_run"] = static_cast<double>(pumps) / static_cast<double>(state.iterations());
   std::cerr << "longest gap between pumps: " << longest << " ms, " << where << "\n";
 }

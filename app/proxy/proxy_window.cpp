@@ -101,7 +101,8 @@ QLabel* legendEntry(const char* name, CellState state, QWidget* parent) {
   label->setAutoFillBackground(true);
   QPalette palette = label->palette();
   palette.setColor(QPalette::Window, colourOf(state));
-  palette.setColor(QPalette::WindowText, state == CellState::NotAvailable ? QColor(Qt::white) : QColor(Qt::black));
+  palette.setColor(QPalette::WindowText,
+                   state == CellState::NotAvailable ? QColor(Qt::white) : QColor(Qt::black));
   label->setPalette(palette);
   label->setMargin(3);
   return label;
@@ -247,7 +248,8 @@ QWidget* ProxyWindow::buildPeriodsPanel() {
           [this] { choosePeriodFilter(proxy::PeriodFilterKind::Subject); });
   connect(periodPartner_, &QRadioButton::clicked, this,
           [this] { choosePeriodFilter(proxy::PeriodFilterKind::Partner); });
-  connect(periodAll_, &QRadioButton::clicked, this, [this] { choosePeriodFilter(proxy::PeriodFilterKind::All); });
+  connect(periodAll_, &QRadioButton::clicked, this,
+          [this] { choosePeriodFilter(proxy::PeriodFilterKind::All); });
 
   constraintBox_ = makeCheck("Apply Constraint", "ChBxConstraint", panel);
   connect(constraintBox_, &QCheckBox::clicked, this, [this](bool on) { applyConstraint(on); });
@@ -315,9 +317,12 @@ QWidget* ProxyWindow::buildProxyByPanel() {
   byAll_ = makeRadio("&Alll", "RBByAll", filters);
   auto* filterLayout = new QVBoxLayout(filters);
   for (QRadioButton* button : {bySubject_, byPartner_, byAll_}) filterLayout->addWidget(button);
-  connect(bySubject_, &QRadioButton::clicked, this, [this] { chooseCandidateFilter(proxy::CandidateFilter::Subject); });
-  connect(byPartner_, &QRadioButton::clicked, this, [this] { chooseCandidateFilter(proxy::CandidateFilter::Partner); });
-  connect(byAll_, &QRadioButton::clicked, this, [this] { chooseCandidateFilter(proxy::CandidateFilter::All); });
+  connect(bySubject_, &QRadioButton::clicked, this,
+          [this] { chooseCandidateFilter(proxy::CandidateFilter::Subject); });
+  connect(byPartner_, &QRadioButton::clicked, this,
+          [this] { chooseCandidateFilter(proxy::CandidateFilter::Partner); });
+  connect(byAll_, &QRadioButton::clicked, this,
+          [this] { chooseCandidateFilter(proxy::CandidateFilter::All); });
   total_ = makeLabel("STxtTotal", candidateControls_);
   proxyCount_ = makeLabel("STxtProxyCount", candidateControls_);
   priority_ = makeLabel("STxtPriority", candidateControls_);
@@ -376,7 +381,8 @@ QWidget* ProxyWindow::buildRunControls(QWidget* panel) {
   layout->addWidget(stop_, 1, 1);
   layout->addWidget(done_, 2, 0);
   layout->addWidget(time_, 2, 1);
-  for (QWidget* widget : std::initializer_list<QWidget*>{runText_, done_, time_, bar_, stop_}) widget->setVisible(false);
+  for (QWidget* widget : std::initializer_list<QWidget*>{runText_, done_, time_, bar_, stop_})
+    widget->setVisible(false);
   return controls;
 }
 
@@ -522,8 +528,9 @@ void ProxyWindow::captionForOperation() {
   const bool proxying = operation_ == Operation::Proxy;
   const QString name = absentName();
   periodsCaption_->setText(QStringLiteral("Periods ") +
-                           (proxying ? QStringLiteral("engaged by ") + name + QStringLiteral(" to be proxied:")
-                                     : QStringLiteral("proxied for ") + name + QStringLiteral(" to be undone:")));
+                           (proxying
+                                ? QStringLiteral("engaged by ") + name + QStringLiteral(" to be proxied:")
+                                : QStringLiteral("proxied for ") + name + QStringLiteral(" to be undone:")));
   cellBox_->setText(proxying ? QStringLiteral("Proxy") : QStringLiteral("Undo Proxy"));
   legendProxy_->setText(proxying ? QStringLiteral("Proxy") : QStringLiteral("Undo Proxy"));
   legendIgnore_->setText(proxying ? QStringLiteral("Do not Proxy") : QStringLiteral("Do not Undo Proxy"));
@@ -531,12 +538,14 @@ void ProxyWindow::captionForOperation() {
   proxiedOnCaption_->setVisible(!proxying);
   proxiedOn_->setVisible(!proxying);
   // The partner kind: the classes of a resource, the resources of a class.
-  const QString partner = kind_ == ItemKind::Resource ? QStringLiteral("&Class") : QStringLiteral("&Resource");
+  const QString partner =
+      kind_ == ItemKind::Resource ? QStringLiteral("&Class") : QStringLiteral("&Resource");
   periodPartner_->setText(partner);
   byPartner_->setText(partner);
-  sameSubject_->setText(kind_ == ItemKind::Resource
-                            ? QStringLiteral("Ensure that the Resource engages and is compatible with the same subject")
-                            : QStringLiteral("Ensure that the Class engages and is compatible with the same subject"));
+  sameSubject_->setText(
+      kind_ == ItemKind::Resource
+          ? QStringLiteral("Ensure that the Resource engages and is compatible with the same subject")
+          : QStringLiteral("Ensure that the Class engages and is compatible with the same subject"));
   samePeriod_->setText(proxying ? QStringLiteral("Proxy at the same period and day")
                                 : QStringLiteral("Restore at the same period and day"));
   allocate_->setText(proxying ? QStringLiteral("&Allocate Proxy") : QStringLiteral("&Undo Proxy"));
@@ -577,7 +586,8 @@ void ProxyWindow::showCells() {
       grid_->setItem(period - 1, day - 1, item);
     }
   }
-  if (selectedDay_ >= 1 && selectedDay_ <= week.days && selectedPeriod_ >= 1 && selectedPeriod_ <= week.periods) {
+  if (selectedDay_ >= 1 && selectedDay_ <= week.days && selectedPeriod_ >= 1 &&
+      selectedPeriod_ <= week.periods) {
     grid_->setCurrentCell(selectedPeriod_ - 1, selectedDay_ - 1);
   } else {
     selectedDay_ = selectedPeriod_ = 0;
@@ -589,7 +599,8 @@ void ProxyWindow::showCells() {
   toIgnore_->setText(QStringLiteral("To Ignore: ") + QString::number(cells_->ignored()));
   if (proxying) {
     int periods = 0;
-    guarded(prompter(), [&] { periods = proxy::proxiedPeriods(store(), this->school(), kind_, absentCode()); });
+    guarded(prompter(),
+            [&] { periods = proxy::proxiedPeriods(store(), this->school(), kind_, absentCode()); });
     proxied_->setText(QStringLiteral("Proxied: ") + QString::number(periods));
   }
   showSelectedCell();
@@ -616,7 +627,8 @@ void ProxyWindow::showSelectedCell() {
   }
   const proxy::ProxyCell& cell = cells_->at(selectedDay_, selectedPeriod_);
   std::string description;
-  if (cell.serial > 0) guarded(prompter(), [&] { description = store::get_prd_dtls(store(), school(), cell.serial); });
+  if (cell.serial > 0)
+    guarded(prompter(), [&] { description = store::get_prd_dtls(store(), school(), cell.serial); });
   details_->setText(fromUtf8(description));
   proxiedOn_->setText(fromUtf8(cell.date));
   cellBox_->setEnabled(cell.state == CellState::ToProxy || cell.state == CellState::Ignored);
@@ -654,8 +666,8 @@ void ProxyWindow::applyConstraint(bool on) {
     const std::optional<store::TSchl> school = session().school();
     const std::string caption =
         setup::constraintCaption(school ? school->SNAME : std::string(), setup::ConstraintUse::Proxy);
-    const std::optional<setup::ConstraintValues> values =
-        chooseConstraint_(fromUtf8(caption), constraint_ ? constraint_->text : std::string(setup::kNoConstraintText));
+    const std::optional<setup::ConstraintValues> values = chooseConstraint_(
+        fromUtf8(caption), constraint_ ? constraint_->text : std::string(setup::kNoConstraintText));
     if (values && values->text != setup::kNoConstraintText) {
       constraint_ = values;
     } else {
@@ -685,12 +697,14 @@ void ProxyWindow::showTimetable() {
   int code = absentCode();
   if (panel() == Panel::ProxyBy && operation_ == Operation::Proxy) {
     const int row = candidateList_->currentRow();
-    if (row >= 0 && row < static_cast<int>(candidates_.size())) code = candidates_[static_cast<std::size_t>(row)].code;
+    if (row >= 0 && row < static_cast<int>(candidates_.size()))
+      code = candidates_[static_cast<std::size_t>(row)].code;
   }
   if (code == 0) return;
   bool selected = false;
   guarded(prompter(), [&] {
-    selected = grid::selectOwner(session(), {kind_ == ItemKind::Class ? grid::GridKind::Class : grid::GridKind::Resource, code});
+    selected = grid::selectOwner(
+        session(), {kind_ == ItemKind::Class ? grid::GridKind::Class : grid::GridKind::Resource, code});
   });
   if (!selected) return;
   AvailabilityWindow window(application_, showHelp_, this);
@@ -704,12 +718,14 @@ void ProxyWindow::showTimetable() {
 int ProxyWindow::pickSubjectOrPartner(bool subject) {
   std::optional<std::vector<proxy::Item>> items;
   guarded(prompter(), [&] {
-    items = proxy::offerPickList(session(), subject ? proxy::subjectsOfActiveIndents(store(), school(), kind_, absentCode())
-                                                    : proxy::partnersOfActiveIndents(store(), school(), kind_, absentCode()));
+    items = proxy::offerPickList(
+        session(), subject ? proxy::subjectsOfActiveIndents(store(), school(), kind_, absentCode())
+                           : proxy::partnersOfActiveIndents(store(), school(), kind_, absentCode()));
   });
   if (!items || !picker_) return 0;
   return picker_(*items, subject ? QStringLiteral("Subject :")
-                                 : (kind_ == ItemKind::Resource ? QStringLiteral("Class :") : QStringLiteral("Resource :")));
+                                 : (kind_ == ItemKind::Resource ? QStringLiteral("Class :")
+                                                                : QStringLiteral("Resource :")));
 }
 
 // ---- Panel 3: the substitutes ----------------------------------------------------------------
@@ -725,7 +741,8 @@ void ProxyWindow::chooseCandidateFilter(proxy::CandidateFilter filter) {
       filter = proxy::CandidateFilter::All;
     }
   }
-  guarded(prompter(), [&] { candidates_ = proxy::candidates(store(), school(), kind_, absentCode(), filter, picked); });
+  guarded(prompter(),
+          [&] { candidates_ = proxy::candidates(store(), school(), kind_, absentCode(), filter, picked); });
   substitutes_.clear();
   showCandidates();
 }
@@ -811,8 +828,9 @@ void ProxyWindow::run() {
   enterRun();
   std::optional<proxy::ProxyOutcome> outcome;
   guarded(prompter(), [&] {
-    outcome = proxy::runProxy(session(), engine::EnginePorts{prompter(), *progress_, application_.ports().clock},
-                              *cells_, substitutes_.order(), chosenOptions(), this);
+    outcome =
+        proxy::runProxy(session(), engine::EnginePorts{prompter(), *progress_, application_.ports().clock},
+                        *cells_, substitutes_.order(), chosenOptions(), this);
   });
   leaveRun();
   outcome_ = outcome;
@@ -835,13 +853,15 @@ void ProxyWindow::enterRun() {
   running_ = true;
   progress_->startRun();
   elapsed_.start();
-  for (QWidget* widget : std::initializer_list<QWidget*>{candidateControls_, shuffle_, sameSubject_, samePeriod_,
-                                                         options_, timetable_, allocate_, back3_, close3_}) {
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{candidateControls_, shuffle_, sameSubject_, samePeriod_, options_,
+                                       timetable_, allocate_, back3_, close3_}) {
     widget->setEnabled(false);
   }
   done_->clear();
   bar_->setValue(0);
-  for (QWidget* widget : std::initializer_list<QWidget*>{runText_, done_, time_, bar_, stop_}) widget->setVisible(true);
+  for (QWidget* widget : std::initializer_list<QWidget*>{runText_, done_, time_, bar_, stop_})
+    widget->setVisible(true);
   stop_->setEnabled(true);
   showElapsed();
   timer_->start();
@@ -851,8 +871,8 @@ void ProxyWindow::leaveRun() {
   timer_->stop();
   showElapsed();
   running_ = false;
-  for (QWidget* widget : std::initializer_list<QWidget*>{candidateControls_, shuffle_, sameSubject_, samePeriod_,
-                                                         options_, timetable_, back3_, close3_}) {
+  for (QWidget* widget : std::initializer_list<QWidget*>{
+           candidateControls_, shuffle_, sameSubject_, samePeriod_, options_, timetable_, back3_, close3_}) {
     widget->setEnabled(true);
   }
   for (QWidget* widget : std::initializer_list<QWidget*>{runText_, bar_, stop_}) widget->setVisible(false);
@@ -869,7 +889,8 @@ void ProxyWindow::stop() {
 
 void ProxyWindow::showElapsed() {
   if (!elapsed_.isValid()) return;
-  time_->setText(fromUtf8("Time elapsed: " + engine::elapsedText(std::chrono::milliseconds(elapsed_.elapsed()))));
+  time_->setText(
+      fromUtf8("Time elapsed: " + engine::elapsedText(std::chrono::milliseconds(elapsed_.elapsed()))));
 }
 
 void ProxyWindow::periodsDone(std::string_view text) {

@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/engine/engine_core.h"
 #include "app/ports/run_progress.h"
 #include "app/shell/help_key.h"
-#include "app/engine/engine_core.h"
 #pragma push_macro("slots")
 #undef slots
 #include "core/proxy/cell_table.h"

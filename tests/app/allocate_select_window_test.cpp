@@ -227,15 +227,24 @@ class AllocateSelectWindowTest : public QObject {
       }
     }
     QCOMPARE(placed, stopped.allocated);
-    int stillMissing = 0;
-    for (int serial : released.serials) stillMissing += program.store().table<store::TAlloc>().find(store::TAlloc::primary, {generated.school, serial})->ANOOFLEC - afterStop.at(serial);
+    auto missingNow = [&] {
+      int missing = 0;
+      for (int serial : released.serials) {
+        const auto indent = program.store().table<store::TAlloc>().find(store::TAlloc::primary, {generated.school, serial});
+        missing += indent->ANOOFLEC - indent->ANOLECALL;
+      }
+      return missing;
+    };
+    const int stillMissing = missingNow();
+    QCOMPARE(stillMissing, released.missing - stopped.allocated);
 
-    // The same tags again: the run takes up what is still incomplete.
+    // The same tags again: the run takes up what is still incomplete ("Tagged:" stays the count of
+    // when the items were tagged).
     QTest::mouseClick(child<QPushButton>(window, "BAlloc"), Qt::LeftButton);
     const engine::SelectOutcome resumed = window.lastOutcome();
     QCOMPARE(resumed.end, engine::SelectEnd::Done);
-    QCOMPARE(resumed.tagged, stillMissing);
     QVERIFY(resumed.allocated > 0);
+    QCOMPARE(missingNow(), stillMissing - resumed.allocated);
     QVERIFY(testing::audit(program).passed());
   }
 };

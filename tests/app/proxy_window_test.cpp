@@ -118,7 +118,8 @@ class ProxyWindowTest : public QObject {
   // On the periods panel, the first resource of the list (in name order) that has periods on the
   // first two days and a substitute free at each of them; the substitute's code, or 0.
   int chooseTeacherForTwoDays(ProgramStart& program, ProxyWindow& window) {
-    window.setConstraintChooser([&program](const QString&, const std::string&) { return firstTwoDays(program); });
+    window.setConstraintChooser(
+        [&program](const QString&, const std::string&) { return firstTwoDays(program); });
     for (int row = 0; row < static_cast<int>(window.absentItems().size()); ++row) {
       window.chooseAbsentItem(row);
       window.next();
@@ -165,8 +166,8 @@ class ProxyWindowTest : public QObject {
     QVERIFY(control<QRadioButton>(*window, "RBProxy")->isChecked());
     // Every resource with allocated periods, by name.
     QStringList expected;
-    for (const proxy::Item& item :
-         proxy::absentItems(program.store(), program.session().schoolCode(), Operation::Proxy, ItemKind::Resource)) {
+    for (const proxy::Item& item : proxy::absentItems(program.store(), program.session().schoolCode(),
+                                                      Operation::Proxy, ItemKind::Resource)) {
       expected << QString::fromStdString(item.name);
     }
     QVERIFY(!expected.isEmpty());
@@ -193,7 +194,8 @@ class ProxyWindowTest : public QObject {
     const int substitute = chooseTeacherForTwoDays(program, *window);
     QVERIFY2(substitute != 0, "no teacher of the sample with a free substitute on two days");
     const int absent = window->cells()->item();
-    const std::string absentName = proxy::itemName(program.store(), program.session().schoolCode(), ItemKind::Resource, absent);
+    const std::string absentName =
+        proxy::itemName(program.store(), program.session().schoolCode(), ItemKind::Resource, absent);
     QCOMPARE(control<QLabel>(*window, "STxtPeriods")->text(),
              QStringLiteral("Periods engaged by %1 to be proxied:").arg(QString::fromStdString(absentName)));
     QCOMPARE(testing::listed(control<QListWidget>(*window, "LBxConstraint")),
@@ -201,7 +203,8 @@ class ProxyWindowTest : public QObject {
     const int periods = window->cells()->toProxy();
     QCOMPARE(control<QLabel>(*window, "STxtToProxy")->text(), QStringLiteral("To Proxy: %1").arg(periods));
     for (int day = 3; day <= 9; ++day)
-      for (int period = 1; period <= 12; ++period) QVERIFY(window->cells()->at(day, period).state != CellState::ToProxy);
+      for (int period = 1; period <= 12; ++period)
+        QVERIFY(window->cells()->at(day, period).state != CellState::ToProxy);
 
     window->next();
     QCOMPARE(window->panel(), ProxyWindow::Panel::ProxyBy);
@@ -229,10 +232,11 @@ class ProxyWindowTest : public QObject {
     QCOMPARE(lines[1], QStringLiteral("%1/%1 periods proxied (%2 %3)")
                            .arg(proxied.total)
                            .arg(QString::fromStdString(proxied.date), QString::fromStdString(proxied.time)));
-    QVERIFY(lines.contains(QStringLiteral("  %1: %2")
-                               .arg(QString::fromStdString(proxy::itemName(
-                                   program.store(), program.session().schoolCode(), ItemKind::Resource, substitute)))
-                               .arg(proxied.total)));
+    QVERIFY(lines.contains(
+        QStringLiteral("  %1: %2")
+            .arg(QString::fromStdString(proxy::itemName(program.store(), program.session().schoolCode(),
+                                                        ItemKind::Resource, substitute)))
+            .arg(proxied.total)));
     // The substitute holds the periods at the same cells; nothing is left to proxy on those days.
     QCOMPARE(window->panel(), ProxyWindow::Panel::Periods);
     QCOMPARE(window->cells()->toProxy(), 0);
@@ -248,7 +252,8 @@ class ProxyWindowTest : public QObject {
     window->next();
     QVERIFY(!control<QWidget>(*window, "PnlCandidates")->isVisible());
     QCOMPARE(control<QPushButton>(*window, "BAllocate")->text(), QStringLiteral("&Undo Proxy"));
-    QCOMPARE(control<QCheckBox>(*window, "ChBxSamePeriod")->text(), QStringLiteral("Restore at the same period and day"));
+    QCOMPARE(control<QCheckBox>(*window, "ChBxSamePeriod")->text(),
+             QStringLiteral("Restore at the same period and day"));
     program.prompter.boxes.clear();
     window->run();
     QVERIFY(window->lastOutcome());
@@ -259,7 +264,8 @@ class ProxyWindowTest : public QObject {
     QVERIFY(testing::audit(program).passed());
     QCOMPARE(timetable(program), before);
     // The proxy indents went with their records: nothing is left to undo.
-    QVERIFY(proxy::absentItems(program.store(), program.session().schoolCode(), Operation::UndoProxy, ItemKind::Resource)
+    QVERIFY(proxy::absentItems(program.store(), program.session().schoolCode(), Operation::UndoProxy,
+                               ItemKind::Resource)
                 .empty());
   }
 
@@ -268,8 +274,9 @@ class ProxyWindowTest : public QObject {
     QTest::addColumn<int>("refusal");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("NoPeriodsSelected") << 0 << static_cast<int>(MessageKind::Error)
-                                       << QStringLiteral("No periods selected. Ensure at least one selection.");
+    QTest::newRow("NoPeriodsSelected")
+        << 0 << static_cast<int>(MessageKind::Error)
+        << QStringLiteral("No periods selected. Ensure at least one selection.");
     QTest::newRow("StopDuringARun") << 1 << static_cast<int>(MessageKind::Information)
                                     << QStringLiteral("Please wait. Proxy allocation will stop in a while.");
   }
@@ -326,7 +333,8 @@ class ProxyWindowTest : public QObject {
       static_cast<QDialog*>(front)->reject();
     });
     QTest::mouseClick(control<QCheckBox>(*window, "ChBxConstraint"), Qt::LeftButton);
-    QCOMPARE(caption, QStringLiteral("TF7|%1 - Proxy Constraint").arg(QString::fromStdString(program.school().SNAME)));
+    QCOMPARE(caption,
+             QStringLiteral("TF7|%1 - Proxy Constraint").arg(QString::fromStdString(program.school().SNAME)));
     // Cancelled: no constraint, the box clear and the periods as they were.
     QVERIFY(!control<QCheckBox>(*window, "ChBxConstraint")->isChecked());
     QCOMPARE(control<QListWidget>(*window, "LBxConstraint")->count(), 0);
@@ -426,7 +434,8 @@ class ProxyWindowTest : public QObject {
     QSignalSpy activated(&window, &MainWindow::activated);
     window.show();
     QVERIFY(activated.wait());
-    const testing::GeneratedSchool generated = testing::writeGeneratedSchool(window.application().store(), {.seed = 1});
+    const testing::GeneratedSchool generated =
+        testing::writeGeneratedSchool(window.application().store(), {.seed = 1});
     QVERIFY(window.application().session().setSchool(generated.school));
     window.refresh();
     prompter.answers.push_back(answer);
