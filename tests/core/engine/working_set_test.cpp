@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteBackStop{"AfterTheSecondClass",
                       [](const testing::RunProgress& p) { return p.label.rfind("216/", 0) == 0; }, 3},
         WriteBackStop{"DuringTheCounters", [](const testing::RunProgress& p) { return p.label == "Saving..."; }, 2}),
-    [](const ::testing::TestParamInfo<WriteBackStop>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteBackStop>& stop) { return std::string(stop.param.name); });
 
 TEST_F(WorkingSetTest, AQuickSaveIsReadBackExactlyFromTheSchoolsOwnFolder) {
   loaded();
