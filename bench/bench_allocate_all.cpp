@@ -2,11 +2,13 @@
 // 60 resources (4 groups, 8 part-time), about 1,600 periods of regular, one-per-day, cluster,
 // constrained and group indents over a week of 6 days of 8 periods. Measured: the whole command
 // (load, batch with rearrangement, write-back, commit), the load alone and the write-back alone,
-// and the share of the periods placed; every period placed is the goal.
+// the share of the periods placed (every period placed is the goal), and the longest time the run
+// goes without handing control to the window's event loop.
 //
 // `--generate=generated|limits --program-folder=DIR` only writes a school for bench/cli-timings.sh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,7 @@ class BenchSchool {
   Store& store() { return data_.store(); }
   const testing::GeneratedSchool& generated() const { return generated_; }
   EnginePorts ports() { return EnginePorts{prompter_, progress_, clock_}; }
+  EnginePorts ports(Progress& progress) { return EnginePorts{prompter_, progress, clock_}; }
 
  private:
   TemporaryDataSet data_;
@@ -123,6 +126,83 @@ void BM_LoadWorkingSet(benchmark::State& state) {
   }
 }
 
+// The window can repaint, and see a Stop click, only when the run hands control to the event loop
+// (`pump()`). This progress keeps the longest stretch without a hand-over, from the click on
+// "&Allocate" to the end of the run, with the run's labels where that stretch began and ended.
+class PumpGaps final : public Progress {
+ public:
+  void start() {
+    last_ = std::chrono::steady_clock::now();
+    label_ = "(before the first label)";
+    lastAt_ = "(the click)";
+  }
+  // The stretch after the last hand-over is the durable commit of the whole run, which no
+  // hand-over can split; it is kept apart from the others.
+  void finish() { finalCommit_ = std::chrono::steady_clock::now() - last_; }
+
+  void show(std::string_view text, int) override { label_ = std::string(text); }
+  void step(int) override {}
+  void text(std::string_view text) override { label_ = std::string(text); }
+  bool pump() override {
+    note(label_);
+    return false;
+  }
+  void hide() override {}
+
+  double longestMs() const { return std::chrono::duration<double, std::milli>(longest_).count(); }
+  double finalCommitMs() const { return std::chrono::duration<double, std::milli>(finalCommit_).count(); }
+  const std::string& longestAt() const { return longestAt_; }
+  long pumps() const { return pumps_; }
+
+ private:
+  void note(const std::string& at) {
+    const auto now = std::chrono::steady_clock::now();
+    ++pumps_;
+    if (now - last_ > longest_) {
+      longest_ = now - last_;
+      longestAt_ = "from \"" + lastAt_ + "\" to \"" + at + "\"";
+    }
+    last_ = now;
+    lastAt_ = at;
+  }
+
+  std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::duration longest_{};
+  std::chrono::steady_clock::duration finalCommit_{};
+  std::string label_;
+  std::string lastAt_;
+  std::string longestAt_;
+  long pumps_ = 0;
+};
+
+// The longest time "Allocate All" keeps the window from repainting (and Stop from being seen),
+// over whole runs, apart from the final commit; where the longest stretch lay goes to stderr.
+void BM_LongestGapBetweenPumps(benchmark::State& state) {
+  BenchSchool school;
+  std::uint64_t seed = 1;
+  double longest = 0;
+  double finalCommit = 0;
+  std::string where;
+  long pumps = 0;
+  for (auto _ : state) {
+    PumpGaps gaps;
+    AllocationRun run(school.session(), school.ports(gaps), RunSettings{.seed = seed++});
+    gaps.start();
+    run.allocate();
+    gaps.finish();
+    pumps += gaps.pumps();
+    finalCommit = std::max(finalCommit, gaps.finalCommitMs());
+    if (gaps.longestMs() > longest) {
+      longest = gaps.longestMs();
+      where = gaps.longestAt();
+    }
+  }
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["final_commit_ms"] = finalCommit;
+  state.counters["pumps_per_run"] = static_cast<double>(pumps) / static_cast<double>(state.iterations());
+  std::cerr << "longest gap between pumps: " << longest << " ms, " << where << "\n";
+}
+
 // The write-back of a whole run over the timetable of an earlier run, committed.
 void BM_WriteBack(benchmark::State& state) {
   BenchSchool school;
@@ -167,6 +247,7 @@ BENCHMARK(BM_AllocateAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AllocateAllWithContinuity)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AllocateAllWithoutCompletion)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CompletionAfterTheBatchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongestGapBetweenPumps)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadWorkingSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBackUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -52,6 +52,7 @@ class AllocateSelectWindow final : public QDialog, private engine::SelectListene
   bool running() const { return running_; }
   void setSeed(std::optional<std::uint64_t> seed) { seed_ = seed; }
   const engine::SelectOutcome& lastOutcome() const { return outcome_; }
+  RunProgress& progress() { return *progress_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -71,12 +72,28 @@ AllocationAssistanceWindow::AllocationAssistanceWindow(shell::Application& appli
   buttons->addStretch(1);
   for (QPushButton* button : {selected, automatic, close}) buttons->addWidget(button);
 
+  reasonsCaption_ = new QLabel(QStringLiteral("Why periods are short:"), this);
+  reasonsCaption_->setObjectName(QStringLiteral("LblReasons"));
+  reasons_ = new QListWidget(this);
+  reasons_->setObjectName(QStringLiteral("LBxReasons"));
+  reasons_->setWordWrap(true);
+  showShortIndents({});
+
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lines);
   layout->addWidget(note);
+  layout->addWidget(reasonsCaption_);
+  layout->addWidget(reasons_, 1);
   layout->addStretch(1);
   layout->addLayout(buttons);
   addHelpKey(*this, "F26", std::move(showHelp));
+}
+
+void AllocationAssistanceWindow::showShortIndents(const std::vector<engine::ShortIndentReason>& reasons) {
+  reasons_->clear();
+  for (const engine::ShortIndentReason& reason : reasons) reasons_->addItem(QString::fromStdString(reason.text()));
+  reasonsCaption_->setVisible(!reasons.empty());
+  reasons_->setVisible(!reasons.empty());
 }
 
 void AllocationAssistanceWindow::allocateSelected() {

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
 
 namespace tavrel::app {
 
@@ -22,6 +23,10 @@ class AllocationAssistanceWindow final : public QDialog {
  public:
   AllocationAssistanceWindow(shell::Application& application, int serial, const engine::Diagnosis& diagnosis,
                              ShowHelp showHelp, QWidget* parent = nullptr);
+
+  // Why indents were left short by the last "Allocate All", one line per indent ("<class> <subject>
+  // <resource>: <n> of <m> periods cannot be placed: <rules>"); none hides the list.
+  void showShortIndents(const std::vector<engine::ShortIndentReason>& reasons);
 
   // "Allocate &Select", "Allocate &Auto".
   void allocateSelected();
@@ -37,6 +42,8 @@ class AllocationAssistanceWindow final : public QDialog {
   engine::Diagnosis diagnosis_;
   engine::Assistance assistance_;
   std::vector<QCheckBox*> boxes_;
+  QLabel* reasonsCaption_ = nullptr;
+  QListWidget* reasons_ = nullptr;
 };
 
 // The assistance and, when it closes accepted, "Allocate Indent" once more; the cluster permission

@@ -353,7 +353,12 @@ void AllocationWindow::finishRun() {
     accept();  // the engine has shown the completion message
     return;
   }
-  const std::vector<indents::IncompleteIndent> indents = indents::incompleteIndents(session());
+  std::vector<indents::IncompleteIndent> indents = indents::incompleteIndents(session());
+  // Each short indent with what the completion stage found in its way.
+  for (indents::IncompleteIndent& indent : indents) {
+    for (const engine::ShortIndentReason& reason : outcome_.shortIndents)
+      if (reason.serial == indent.serial) indent.reason = reason.why();
+  }
   std::vector<std::string> lines;
   for (const indents::IncompleteIndent& indent : indents) lines.push_back(indents::incompleteLine(indent));
   showResult(lines);

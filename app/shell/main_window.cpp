@@ -18,6 +18,7 @@
 #include "app/engine/defaults_window.h"
 #include "app/engine/allocate_select_window.h"
 #include "app/engine/allocation_window.h"
+#include "app/proxy/proxy_window.h"
 #include "app/grid/availability_window.h"
 #include "app/ports/progress_dialog.h"
 #include "app/reports/report_setup_window.h"
@@ -370,6 +371,9 @@ void MainWindow::run(Command command) {
     case Command::AllocateSelect:
       openAllocateSelect();
       break;
+    case Command::Proxy:
+      openProxy();
+      break;
     case Command::Reports:
       openReports();
       break;
@@ -575,6 +579,33 @@ void MainWindow::openAllocateSelect() {
   });
 }
 
+// The proxy changes the timetable in place: a backup is offered first, outside the command, so that
+// the backup window can run as a command of its own.
+void MainWindow::openProxy() {
+  if (!application_->isOpen()) return;
+  if (observedPrompter_.ask(MessageKind::Warning, "Data backup recommended. Select Yes to backup.")) {
+    if (isAvailable(Command::Backup)) {
+      run(Command::Backup);
+    } else {
+      observedPrompter_.info(kNotAvailable);
+    }
+  }
+  runCommand([this] {
+    if (application_->rsumechk()) {
+      application_->session().pendingWindow = 'X';
+      refresh();
+      return;
+    }
+    if (!proxy_) proxy_ = new ProxyWindow(*application_, helpOpener(), this);
+    runModal(*proxy_);
+    refresh();
+  });
+}
+
+ProxyWindow* MainWindow::proxyWindow() const {
+  return proxy_;
+}
+
 AllocationWindow* MainWindow::allocationWindow() const {
   return allocation_;
 }
@@ -708,6 +739,8 @@ void MainWindow::releaseWorkWindows() {
   allocation_ = nullptr;
   if (allocateSelect_) allocateSelect_->deleteLater();
   allocateSelect_ = nullptr;
+  if (proxy_) proxy_->deleteLater();
+  proxy_ = nullptr;
   if (reports_) reports_->deleteLater();
   reports_ = nullptr;
 }
@@ -798,6 +831,7 @@ bool MainWindow::isAvailable(Command command) {
     case Command::ResourceAvailability:
     case Command::AllocateAll:
     case Command::AllocateSelect:
+    case Command::Proxy:
     case Command::ResetInstitution:
     case Command::Reports:
     case Command::OpenSchool:

@@ -39,6 +39,7 @@ namespace tavrel::app {
 class AllocateSelectWindow;
 class AllocationWindow;
 class AvailabilityWindow;
+class ProxyWindow;
 class DefaultsWindow;
 class HelpWindow;
 class HintSwitch;
@@ -99,6 +100,7 @@ class MainWindow final : public QMainWindow {
   SchoolView* schoolView() const;                  // none before its first use
   AllocationWindow* allocationWindow() const;      // none before its first use
   AllocateSelectWindow* allocateSelectWindow() const;  // none before its first use
+  ProxyWindow* proxyWindow() const;                    // none before its first use
   ReportSetupWindow* reportSetupWindow() const;    // none before its first use
   HelpWindow* helpWindow() const;
 
@@ -123,6 +125,8 @@ class MainWindow final : public QMainWindow {
   // "Allocate &All" (also the request "X" of the resume question) and "Allocate &Select".
   void openAllocateAll();
   void openAllocateSelect();
+  // "Pro&xy", after the backup question.
+  void openProxy();
   void openReports();
   void showHelp(const std::string& topicCode);
 
@@ -197,6 +201,7 @@ class MainWindow final : public QMainWindow {
   QPointer<HelpWindow> help_;
   QPointer<AllocationWindow> allocation_;
   QPointer<AllocateSelectWindow> allocateSelect_;
+  QPointer<ProxyWindow> proxy_;
 
   bool shownOnce_ = false;
   bool activating_ = false;

@@ -13,6 +13,7 @@
 
 #include "app/engine/allocation_pictures.h"
 #include "app/grid/availability_window.h"
+#include "app/proxy/proxy_pictures.h"
 #include "app/reports/report_pictures.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
@@ -91,6 +92,7 @@ bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QStrin
   if (isSetupWindowPicture(code)) return saveSetupWindowPicture(mainWindow, code, file);
   if (isAllocationPicture(code)) return saveAllocationPicture(mainWindow, code, file);
   if (isStatisticsPicture(code)) return saveStatisticsPicture(mainWindow, code, file);
+  if (isProxyPicture(code)) return saveProxyPicture(mainWindow, code, file);
   const QString reportWindow = reportPictureWindow(code);
   const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
                              : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")

@@ -50,11 +50,6 @@ std::string kindWord(proxy::ItemKind kind) {
   return kind == proxy::ItemKind::Class ? "class" : "resource";
 }
 
-void printShares(std::ostream& out, const char* caption, const std::vector<proxy::Share>& shares) {
-  out << caption << "\n";
-  for (const proxy::Share& share : shares) out << "  " << share.name << ": " << share.periods << "\n";
-}
-
 Status runProxyCommand(shell::Application& application, const ProxyCommandOptions& options,
                        proxy::Operation operation, std::ostream& out) {
   auto school = selectSchoolToChange(application, options.school);
@@ -97,9 +92,7 @@ Status runProxyCommand(shell::Application& application, const ProxyCommandOption
   if (outcome.refused) return Error{"Nothing was proxied."};
 
   const proxy::ProxyResults results = proxy::resultsOf(store, code, operation, outcome);
-  for (const std::string& line : results.titleLines()) out << line << "\n";
-  printShares(out, "Proxied By:", results.proxiedBy);
-  printShares(out, "Proxied To:", results.proxiedTo);
+  for (const std::string& line : results.textLines()) out << line << "\n";
   if (outcome.stopped) return Error{"Stopped after the indent in hand."};
   return {};
 }

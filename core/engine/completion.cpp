@@ -432,12 +432,16 @@ class Search {
 
 }  // namespace
 
+std::string ShortIndentReason::why() const {
+  if (searchEnded) return "the search for a place ended before it found one";
+  return joined(rules);
+}
+
 std::string ShortIndentReason::text() const {
   std::string line = indent + ": " + std::to_string(missing()) + " of " + std::to_string(periods) +
                      (periods == 1 ? " period" : " periods") + " cannot be placed";
-  if (searchEnded) return line + ": the search for a place ended before it found one";
-  if (rules.empty()) return line;
-  return line + ": " + joined(rules);
+  const std::string because = why();
+  return because.empty() ? line : line + ": " + because;
 }
 
 CompletionReport completeTimetable(WorkingSet& set, Store& store, const PlacementRules& rules,

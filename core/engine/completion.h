@@ -50,6 +50,9 @@ struct ShortIndentReason {
   bool searchEnded = false;
 
   int missing() const { return periods - placed; }
+  // The rules in conflict joined ("SMITH is available on 3 days (part time) and the indent is one
+  // per day"), or "the search for a place ended before it found one"; empty when neither is known.
+  std::string why() const;
   std::string text() const;
 };
 

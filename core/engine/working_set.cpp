@@ -38,14 +38,22 @@ bool WorkingSet::load(Store& store, int school, LoadMode mode, Progress& progres
                                  std::max(0, institution.ISUBJECT),
                                  std::clamp(daysInCycle(record->SWRKDAYS), 0, kDays),
                                  std::clamp(periodsPerDay(record->SWRKDAYS), 0, kPeriods)};
-  readReferenceData(store);
-  readActiveIndents(store);
-  if (mode == LoadMode::Fresh) {
-    buildFresh();
-    if (!markNotAvailable(store, progress)) {
-      ClearMem();
-      return false;
+  // Each step is short, but together they are the load: the window repaints and sees Stop between
+  // them as well as within the long ones.
+  const bool finished = [&] {
+    readReferenceData(store);
+    if (progress.pump()) return false;
+    readActiveIndents(store);
+    if (progress.pump()) return false;
+    if (mode == LoadMode::Fresh) {
+      buildFresh();
+      if (progress.pump() || !markNotAvailable(store, progress)) return false;
     }
+    return true;
+  }();
+  if (!finished) {
+    ClearMem();
+    return false;
   }
   loaded_ = true;
   return true;
@@ -188,19 +196,19 @@ bool WorkingSet::markNotAvailable(Store& store, Progress& progress) {
   mark("C", CTBL, CSTBL, dimensions_.classes);
   if (!stopped) mark("T", TTBL, TSTBL, dimensions_.resources);
   if (stopped) return false;
-  markMissingRows(store, 'C', CTBL, CSTBL, dimensions_.classes);
-  markMissingRows(store, 'T', TTBL, TSTBL, dimensions_.resources);
-  return true;
+  return markMissingRows(store, 'C', CTBL, CSTBL, dimensions_.classes, progress) &&
+         markMissingRows(store, 'T', TTBL, TSTBL, dimensions_.resources, progress);
 }
 
 // A cell whose timetable row is missing can hold nothing: the write-back would have nowhere to put
 // its period. Owners normally have all 108 rows, so only the others are read cell by cell.
-void WorkingSet::markMissingRows(Store& store, char kind, DynComp<Cell>& partners, DynComp<Cell>& subjects,
-                                 int owners) {
+bool WorkingSet::markMissingRows(Store& store, char kind, DynComp<Cell>& partners, DynComp<Cell>& subjects,
+                                 int owners, Progress& progress) {
   auto& cells = store.table<TTtbl>();
   const int index = kind == 'C' ? TTtbl::TIMECLAS : TTtbl::TIMETEAC;
   const std::string type(1, kind);
   for (int owner = 1; owner <= owners; ++owner) {
+    if (progress.pump()) return false;
     if (cells.count(index, {dimensions_.school, type, owner}) == kSlotsPerOwner) continue;
     std::vector<bool> present(kSlotsPerOwner, false);
     cells.forEach(index, {dimensions_.school, type, owner}, [&](const TTtbl& row) {
@@ -214,6 +222,7 @@ void WorkingSet::markMissingRows(Store& store, char kind, DynComp<Cell>& partner
       subjects[slot(owner, 1, 1) + at] = 0;
     }
   }
+  return true;
 }
 
 void WorkingSet::ClearMem() {

@@ -72,7 +72,8 @@ class WorkingSet {
   // `LoadLim` steps 1 to 4 and 6: the school's reference data and the per-class lists from its
   // active indents; for a fresh run every slot free except where the tables say not available (and
   // outside the school's week), every counter 0. A resumed run fills the arrays from the quick-save
-  // files instead (quick_save.h). `pump` stops the load between timetable rows: false then.
+  // files instead (quick_save.h). The load hands control to the event loop between its steps and
+  // between timetable rows; Stop there ends it: false then.
   bool load(store::Store& store, int school, LoadMode mode, Progress& progress);
   // `ClearMem`
   void ClearMem();
@@ -169,8 +170,8 @@ class WorkingSet {
   void readActiveIndents(store::Store& store);
   void buildFresh();
   bool markNotAvailable(store::Store& store, Progress& progress);
-  void markMissingRows(store::Store& store, char kind, DynComp<Cell>& partners, DynComp<Cell>& subjects,
-                       int owners);
+  bool markMissingRows(store::Store& store, char kind, DynComp<Cell>& partners, DynComp<Cell>& subjects,
+                       int owners, Progress& progress);
   static int position(const std::vector<int>& list, int code);
 
   bool loaded_ = false;

@@ -21,23 +21,18 @@ class WriteBack {
         progress_(progress),
         school_(set.dimensions().school) {}
 
-  // `UnLodLim` steps 1 to 7, each one step of the bar.
+  // `UnLodLim` steps 1 to 7, each one step of the bar. They cannot stop half-way (the counters go
+  // together), but the window repaints between them; a Stop seen here is still pending when the
+  // rows below hand over, and ends the write-back there.
   void counters() {
     progress_.show("Saving...", 7 + set_.dimensions().classes + set_.dimensions().resources);
-    subjectDays();
-    progress_.step();
-    resourceClassDays();
-    progress_.step();
-    resourceDays();
-    progress_.step();
-    indents();
-    progress_.step();
-    classes();
-    progress_.step();
-    resources();
-    progress_.step();
-    subjects();
-    progress_.step();
+    for (void (WriteBack::*write)() : {&WriteBack::subjectDays, &WriteBack::resourceClassDays,
+                                       &WriteBack::resourceDays, &WriteBack::indents, &WriteBack::classes,
+                                       &WriteBack::resources, &WriteBack::subjects}) {
+      (this->*write)();
+      progress_.step();
+      stopAsked_ = progress_.pump() || stopAsked_;
+    }
   }
 
   // Steps 8 and 9 from `from`: the class rows (unless the point is already in the resource
@@ -263,7 +258,7 @@ class WriteBack {
       progress_.text(std::to_string(static_cast<long>(owner) * kSlotsPerOwner) + "/" + std::to_string(total) +
                      (kind == 'C' ? " Class timetable blocks saved" : " Resource timetable blocks saved"));
       progress_.step();
-      if (progress_.pump()) {
+      if (progress_.pump() || stopAsked_) {
         result.stopped = true;
         result.reached = owner < owners
                              ? WriteBackPoint{kind, owner + 1, 0}
@@ -280,6 +275,7 @@ class WriteBack {
   Prompter& prompter_;
   Progress& progress_;
   int school_;
+  bool stopAsked_ = false;  // Stop during the counters, honoured after the first block of rows
 };
 
 }  // namespace

@@ -24,6 +24,15 @@ std::vector<std::string> ProxyResults::titleLines() const {
   return lines;
 }
 
+std::vector<std::string> ProxyResults::textLines() const {
+  std::vector<std::string> lines = titleLines();
+  for (const auto& [caption, shares] : {std::pair{"Proxied By:", &proxiedBy}, std::pair{"Proxied To:", &proxiedTo}}) {
+    lines.emplace_back(caption);
+    for (const Share& share : *shares) lines.push_back("  " + share.name + ": " + std::to_string(share.periods));
+  }
+  return lines;
+}
+
 ProxyResults resultsOf(Store& store, int school, Operation operation, const ProxyOutcome& outcome) {
   ProxyResults results;
   results.school = schoolName(store, school);

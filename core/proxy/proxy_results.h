@@ -26,6 +26,9 @@ struct ProxyResults {
     return tab == ResultsTab::ProxiedBy ? proxiedBy : proxiedTo;
   }
   std::vector<std::string> titleLines() const;
+  // The title lines, then "Proxied By:" and "Proxied To:" each followed by one line per slice
+  // ("  <name>: <periods>"): the results as plain text.
+  std::vector<std::string> textLines() const;
 };
 
 ProxyResults resultsOf(store::Store& store, int school, Operation operation, const ProxyOutcome& outcome);

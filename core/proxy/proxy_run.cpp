@@ -143,8 +143,15 @@ class Run {
   }
 
   bool stopRequested() {
-    if (!stop_ && (ports_.progress.pump() || session_.cancelFlag)) noteStop();
+    if (!stop_ && (stopSeen_ || ports_.progress.pump() || session_.cancelFlag)) noteStop();
     return stop_;
+  }
+
+  // Every step of an indent commits to the tables, and on a busy disk a few of them take longer
+  // than a person waits for a window to repaint: the window gets control after each step. A Stop
+  // seen here ends the run at the next check, after the indent in hand, like any other.
+  void handOver() {
+    if (!stop_ && !stopSeen_ && (ports_.progress.pump() || session_.cancelFlag)) stopSeen_ = true;
   }
 
   void noteStop() {
@@ -163,6 +170,7 @@ class Run {
     for (const Block& block : blocks) remaining += block.length;
     if (remaining == 0) return;
     resize(serial, -remaining);
+    handOver();
 
     const TAlloc source = *indents::findIndent(session_, serial);
     int copy = newWorkingCopy(source);
@@ -171,9 +179,11 @@ class Run {
       const int taker = operation_ == Operation::Proxy ? substitute : owner;
       ports_.progress.text(attemptText(operation_, itemName(store_, school_, kind_, taker)));
       prepareCopy(source, copy, substitute, remaining);
+      handOver();
       std::vector<Block> left = blocks;
       const int taken = allocate(copy, left);
       if (taken == 0 || !book(copy, taken)) continue;
+      handOver();
       blocks = std::move(left);
       if (operation_ == Operation::Proxy) recordProxy(substitute, copy);
       addShare(outcome_.bySubstitute, taker, itemName(store_, school_, kind_, taker), taken);
@@ -187,8 +197,10 @@ class Run {
                                " periods done");
       }
       copy = newWorkingCopy(source);
+      handOver();
     }
     dropWorkingCopy(copy);
+    handOver();
 
     if (remaining > 0) {
       restore(serial, remaining, blocks);
@@ -211,6 +223,7 @@ class Run {
           grid::ChangeOutcome::Changed)
         continue;
       blocks.push_back({day, block.front(), static_cast<int>(block.size())});
+      handOver();
     }
     return blocks;
   }
@@ -373,6 +386,7 @@ class Run {
       indent.ANOOFLEC = indent.ANOLECALL + block->length;
       writeIndent(indent);
       const int placed = allocateOnce(serial).gained;
+      handOver();
       gained += placed;
       block = placed >= block->length ? blocks.erase(block) : block + 1;
     }
@@ -396,6 +410,7 @@ class Run {
   // What no substitute took goes back to the indent, which is allocated again.
   void restore(int serial, int remaining, std::vector<Block>& blocks) {
     resize(serial, remaining);
+    handOver();
     const int placed = allocate(serial, blocks);
     outcome_.failedRestoration += std::max(0, remaining - placed);
   }
@@ -427,6 +442,7 @@ class Run {
   ProxyRunListener* listener_;
   ProxyOutcome outcome_;
   bool stop_ = false;
+  bool stopSeen_ = false;  // by a hand-over within an indent; the run stops after that indent
 };
 
 }  // namespace

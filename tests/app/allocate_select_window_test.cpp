@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 
 #include "core/indents/allocation_undo.h"
@@ -32,6 +33,45 @@ std::map<int, int> allocatedPerIndent(store::Store& store, int school) {
   return allocated;
 }
 
+// The generated school allocated, then the periods of its first `count` classes released again:
+// what "Allocate Select" on those classes is to place.
+struct ReleasedClasses {
+  std::vector<int> classes;
+  std::vector<int> serials;
+  int missing = 0;
+};
+
+ReleasedClasses allocateAndReleaseClasses(ProgramStart& program, int school, std::size_t count) {
+  store::Session& session = program.session();
+  {
+    testing::RecordingProgress progress;
+    SystemClock clock;
+    engine::AllocationRun run(session, engine::EnginePorts{program.prompter, progress, clock}, {.seed = 1});
+    if (run.allocate().end != engine::RunEnd::Completed) return {};
+  }
+  program.prompter.boxes.clear();
+  ReleasedClasses released;
+  const std::vector<store::TClas> classes = session.classes().rows();
+  for (std::size_t i = 0; i < count && i < classes.size(); ++i) released.classes.push_back(classes[i].CLSCODE);
+  for (const store::TAlloc& indent : program.store().table<store::TAlloc>().range(store::TAlloc::primary, {school})) {
+    if (indent.AACTIVE == "Y" &&
+        std::find(released.classes.begin(), released.classes.end(), indent.ACLASS) != released.classes.end()) {
+      released.serials.push_back(indent.ASERIALNO);
+      released.missing += indent.ANOOFLEC;
+    }
+  }
+  if (!indents::UndoAllocationAll(session, released.serials)) return {};
+  return released;
+}
+
+// Tags the first `count` classes and every category, and goes on to the options.
+void tagClassesAndEveryCategory(AllocateSelectWindow& window, int count) {
+  for (int row = 0; row < count; ++row) window.tagItem(row, true);
+  window.next();
+  window.tagAllCategories(true);
+  window.next();
+}
+
 }  // namespace
 
 class AllocateSelectWindowTest : public QObject {
@@ -46,24 +86,11 @@ class AllocateSelectWindowTest : public QObject {
     QVERIFY(program.ready());
     const testing::GeneratedSchool generated = testing::addGeneratedSchool(program);
     store::Session& session = program.session();
-    {
-      testing::RecordingProgress progress;
-      SystemClock clock;
-      engine::AllocationRun run(session, engine::EnginePorts{program.prompter, progress, clock}, {.seed = 1});
-      QCOMPARE(run.allocate().end, engine::RunEnd::Completed);
-    }
-    program.prompter.boxes.clear();
     const std::vector<store::TClas> classes = session.classes().rows();
-    const std::vector<int> tagged = {classes[0].CLSCODE, classes[1].CLSCODE};
-    std::vector<int> released;
-    int missing = 0;
-    for (const store::TAlloc& indent : program.store().table<store::TAlloc>().range(store::TAlloc::primary, {generated.school})) {
-      if (indent.AACTIVE == "Y" && (indent.ACLASS == tagged[0] || indent.ACLASS == tagged[1])) {
-        released.push_back(indent.ASERIALNO);
-        missing += indent.ANOOFLEC;
-      }
-    }
-    QVERIFY(indents::UndoAllocationAll(session, released));
+    const ReleasedClasses releasedClasses = allocateAndReleaseClasses(program, generated.school, 2);
+    QCOMPARE(releasedClasses.classes.size(), std::size_t{2});
+    const std::vector<int>& released = releasedClasses.serials;
+    const int missing = releasedClasses.missing;
     const std::map<int, int> before = allocatedPerIndent(program.store(), generated.school);
 
     AllocateSelectWindow window(program.application(), ShowHelp{});
@@ -146,6 +173,85 @@ class AllocateSelectWindowTest : public QObject {
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Items);
     window.reject();
     QCOMPARE(session.viewKind, 'C');
+  }
+
+  // Stop in the middle of a run: it ends after the indent in hand, with the stop message; what it
+  // placed stays, every other allocation too, the tables pass the audit, and a second run on the
+  // same tags places the rest.
+  void stopTakesEffectAndLeavesResumableTables() {
+    ProgramFolder folder;
+    ProgramStart& program = folder.start();
+    QVERIFY(program.ready());
+    const testing::GeneratedSchool generated = testing::addGeneratedSchool(program);
+    const int tagged = 12;
+    const ReleasedClasses released = allocateAndReleaseClasses(program, generated.school, tagged);
+    QCOMPARE(released.classes.size(), std::size_t{tagged});
+    const std::map<int, int> before = allocatedPerIndent(program.store(), generated.school);
+
+    AllocateSelectWindow window(program.application(), ShowHelp{});
+    window.setSeed(1);
+    window.progress().setPumpInterval(std::chrono::milliseconds(0));
+    window.show();
+    tagClassesAndEveryCategory(window, tagged);
+    QCOMPARE(window.step(), AllocateSelectWindow::Step::Options);
+
+    // A person's click once some indents are done, as the run hands control to the event loop.
+    bool clicked = false;
+    bool runningStepShown = false;
+    QTimer clicker;
+    clicker.setInterval(2);
+    connect(&clicker, &QTimer::timeout, &window, [&] {
+      if (clicked || !window.running()) return;
+      runningStepShown = window.step() == AllocateSelectWindow::Step::Running;
+      if (child<QLabel>(window, "LblProcessed")->text().isEmpty()) return;
+      clicked = true;
+      QTest::mouseClick(child<QPushButton>(window, "BStop"), Qt::LeftButton);
+    });
+    clicker.start();
+    QTest::mouseClick(child<QPushButton>(window, "BAlloc"), Qt::LeftButton);
+    clicker.stop();
+    QVERIFY(clicked);
+    QVERIFY(runningStepShown);
+    const engine::SelectOutcome stopped = window.lastOutcome();
+    QCOMPARE(stopped.end, engine::SelectEnd::Stopped);
+    QCOMPARE(stopped.tagged, released.missing);
+    QVERIFY(stopped.indents < static_cast<int>(released.serials.size()));
+    QVERIFY(stopped.allocated + stopped.failed < released.missing);
+    QCOMPARE(program.prompter.boxes.back().text, std::to_string(stopped.allocated) + "/" +
+                                                     std::to_string(released.missing) +
+                                                     " periods allocated.Time elapsed: " + stopped.elapsed + ".");
+    QCOMPARE(window.step(), AllocateSelectWindow::Step::Options);
+    QVERIFY(!child<QPushButton>(window, "BStop")->isVisible());
+    QVERIFY(testing::audit(program).passed());
+    const std::map<int, int> afterStop = allocatedPerIndent(program.store(), generated.school);
+    int placed = 0;
+    for (const auto& [serial, count] : before) {
+      if (std::find(released.serials.begin(), released.serials.end(), serial) != released.serials.end()) {
+        placed += afterStop.at(serial);
+      } else {
+        QCOMPARE(afterStop.at(serial), count);
+      }
+    }
+    QCOMPARE(placed, stopped.allocated);
+    auto missingNow = [&] {
+      int missing = 0;
+      for (int serial : released.serials) {
+        const auto indent = program.store().table<store::TAlloc>().find(store::TAlloc::primary, {generated.school, serial});
+        missing += indent->ANOOFLEC - indent->ANOLECALL;
+      }
+      return missing;
+    };
+    const int stillMissing = missingNow();
+    QCOMPARE(stillMissing, released.missing - stopped.allocated);
+
+    // The same tags again: the run takes up what is still incomplete ("Tagged:" stays the count of
+    // when the items were tagged).
+    QTest::mouseClick(child<QPushButton>(window, "BAlloc"), Qt::LeftButton);
+    const engine::SelectOutcome resumed = window.lastOutcome();
+    QCOMPARE(resumed.end, engine::SelectEnd::Done);
+    QVERIFY(resumed.allocated > 0);
+    QCOMPARE(missingNow(), stillMissing - resumed.allocated);
+    QVERIFY(testing::audit(program).passed());
   }
 };
 

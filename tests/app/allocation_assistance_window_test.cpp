@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,27 @@ class AllocationAssistanceWindowTest : public QObject {
   }
 
  private slots:
+  // After "Allocate All" left the indent short, the window shows why, one line per short indent.
+  void showsWhyAllocateAllLeftIndentsShort() {
+    ProgramFolder folder;
+    ProgramStart& program = folder.start();
+    QVERIFY(program.ready());
+    testing::SmallSchool school(program);
+    SilentProgress progress;
+    SystemClock clock;
+    engine::AllocationRun run(program.session(), engine::EnginePorts{program.prompter, progress, clock}, {.seed = 1});
+    const engine::RunOutcome outcome = run.allocate();
+    QCOMPARE(outcome.shortIndents.size(), std::size_t{1});
+
+    AllocationAssistanceWindow window(program.application(), school.serial, attempt(program, school.serial), ShowHelp{});
+    QVERIFY(window.findChild<QListWidget*>(QStringLiteral("LBxReasons"))->isHidden());
+    window.showShortIndents(outcome.shortIndents);
+    auto* reasons = window.findChild<QListWidget*>(QStringLiteral("LBxReasons"));
+    QVERIFY(!reasons->isHidden());
+    QCOMPARE(reasons->count(), 1);
+    QCOMPARE(reasons->item(0)->text(), QStringLiteral("7A Maths MS OSEI: 1 of 3 periods cannot be placed: 7A may have at most 1 period of Maths a day"));
+  }
+
   void showsTheFindingsAndRelaxesThePickedOnes() {
     ProgramFolder folder;
     ProgramStart& program = folder.start();

@@ -356,7 +356,10 @@ class AllocationWindowTest : public QObject {
     QVERIFY(window->isVisible());
     QListWidget* list = control<QListWidget>(*window, "LBxIncomplete");
     QCOMPARE(list->count(), 1);
-    const QString line = QStringLiteral("7A, MS OSEI, Maths, Regular (SIMPLE): 1 of 3 periods not allocated");
+    // With why the period cannot be placed: no timetable of the week holds a third period.
+    const QString line = QStringLiteral(
+        "7A, MS OSEI, Maths, Regular (SIMPLE): 1 of 3 periods not allocated - 7A may have at most 1 period of Maths "
+        "a day");
     QCOMPARE(list->item(0)->text(), line);
     QCOMPARE(text(*window, "LblResult"), QStringLiteral("2/3 periods allocated. 66 % complete. Not allocated:"));
     QCOMPARE(program.prompter.boxes.size(), std::size_t{1});

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 using namespace store;
 using testing::FakeClock;
 using testing::RunProgress;
+using testing::stopAtBatchPump;
 
 // Groups of classes and of resources, a cluster, a one-per-day and a constrained indent, all of
 // which fit: 29 periods.
@@ -201,7 +202,7 @@ TEST_F(AllocationRunTest, AFreshRunDiscardsEarlierAllocationsOfPassiveIndents) {
 }
 
 TEST_F(AllocationRunTest, StopDuringTheBatchQuickSavesAndResumeFinishesInMemory) {
-  progress.stopWhen = [](const RunProgress& p) { return p.pumps == 2; };
+  progress.stopWhen = stopAtBatchPump(2);
   auto allocation = window();
   RunOutcome stopped = allocation->allocate();
   EXPECT_EQ(stopped.end, RunEnd::Stopped);
@@ -222,8 +223,8 @@ TEST_F(AllocationRunTest, StopDuringTheBatchQuickSavesAndResumeFinishesInMemory)
 }
 
 TEST_F(AllocationRunTest, AJobSavedBeforeTheWindowClosedResumesFromItsFiles) {
-  progress.stopWhen = [](const RunProgress& p) { return p.pumps == 3; };
-  window()->allocate();  // the window closes with the object
+  progress.stopWhen = stopAtBatchPump(3);
+  EXPECT_EQ(window()->allocate().end, RunEnd::Stopped);  // the window closes with the object
   EXPECT_EQ(record().SSAVEDONE, "R");
   progress.stopWhen = nullptr;
   expectComplete(29);
@@ -233,8 +234,8 @@ TEST_F(AllocationRunTest, AJobSavedBeforeTheWindowClosedResumesFromItsFiles) {
 }
 
 TEST_F(AllocationRunTest, AResumeWhoseFilesNoLongerFitIsRefused) {
-  progress.stopWhen = [](const RunProgress& p) { return p.pumps == 2; };
-  window()->allocate();
+  progress.stopWhen = stopAtBatchPump(2);
+  EXPECT_EQ(window()->allocate().end, RunEnd::Stopped);
   progress.stopWhen = nullptr;
   school.s.f.addClass("3A");
   school.s.f.prompter().expectMessage(MessageKind::Error,

@@ -57,4 +57,13 @@ class RunProgress final : public Progress {
   std::function<bool(const RunProgress&)> stopWhen;  // answers Stop when it returns true
 };
 
+// Stop at the `n`th hand-over of the batch ("Allocating <category> periods..."), however often the
+// load before it hands over: what the test proves is where the run stood, not how many pumps led
+// there.
+inline std::function<bool(const RunProgress&)> stopAtBatchPump(int n) {
+  return [n, seen = 0](const RunProgress& p) mutable {
+    return p.label.rfind("Allocating ", 0) == 0 && ++seen == n;
+  };
+}
+
 }  // namespace tavrel::testing

@@ -9,6 +9,7 @@
 #include "core/engine/quick_save.h"
 #include "core/engine/write_back.h"
 #include "tests/core/engine/engine_school.h"
+#include "tests/core/engine/run_ports.h"
 #include "tests/support/recording_progress.h"
 
 namespace tavrel::engine {
@@ -157,21 +158,40 @@ TEST_F(WorkingSetTest, WriteBackLeavesTheTablesAsTheWorkingSetSays) {
   EXPECT_TRUE(s.audit().passed()) << ::testing::PrintToString(s.audit().texts());
 }
 
-TEST_F(WorkingSetTest, AStoppedWriteBackContinuesFromTheNextClass) {
+// Stop after the second class's block of rows, or while the counters are written (the counters go
+// together, so that Stop ends the write-back after the first block): either way the write-back
+// goes on from the next class.
+struct WriteBackStop {
+  const char* name;
+  std::function<bool(const testing::RunProgress&)> when;
+  int nextOwner;
+};
+
+class StoppedWriteBack : public WorkingSetTest, public ::testing::WithParamInterface<WriteBackStop> {};
+
+TEST_P(StoppedWriteBack, ContinuesFromTheNextClass) {
   loaded();
   placeEveryIndent();
-  testing::RecordingProgress stopAfterTwo;
-  stopAfterTwo.cancelAtPump = 2;
-  WriteBackResult stopped = UnLodLim(set, s.f.store(), s.f.prompter(), stopAfterTwo);
+  testing::RunProgress stopping;
+  stopping.stopWhen = GetParam().when;
+  WriteBackResult stopped = UnLodLim(set, s.f.store(), s.f.prompter(), stopping);
   ASSERT_TRUE(stopped.stopped);
   EXPECT_EQ(stopped.reached.phase, 'C');
-  EXPECT_EQ(stopped.reached.owner, 3);
-  EXPECT_EQ(stopped.reached.slotIndex(), 216);
+  EXPECT_EQ(stopped.reached.owner, GetParam().nextOwner);
+  EXPECT_EQ(stopped.reached.slotIndex(), (GetParam().nextOwner - 1) * 108);
   EXPECT_FALSE(s.audit().passed());  // half old, half new
   WriteBackResult finished = UnLodPart(set, s.f.store(), s.f.prompter(), silent, stopped.reached);
   EXPECT_FALSE(finished.stopped);
   EXPECT_TRUE(s.audit().passed()) << ::testing::PrintToString(s.audit().texts());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkingSetTest, StoppedWriteBack,
+    ::testing::Values(
+        WriteBackStop{"AfterTheSecondClass",
+                      [](const testing::RunProgress& p) { return p.label.rfind("216/", 0) == 0; }, 3},
+        WriteBackStop{"DuringTheCounters", [](const testing::RunProgress& p) { return p.label == "Saving..."; }, 2}),
+    [](const ::testing::TestParamInfo<WriteBackStop>& stop) { return std::string(stop.param.name); });
 
 TEST_F(WorkingSetTest, AQuickSaveIsReadBackExactlyFromTheSchoolsOwnFolder) {
   loaded();

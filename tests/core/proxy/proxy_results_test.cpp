@@ -64,6 +64,13 @@ TEST_F(ProxyResultsTest, TheTwoPiesCarryTheTitleAndOneSlicePerItem) {
   EXPECT_EQ(resultPages(empty)[0].slices.size(), 2u);
 }
 
+TEST_F(ProxyResultsTest, AsTextTheTitleIsFollowedByEachTabsSlices) {
+  std::vector<std::string> expected = results.titleLines();
+  for (const char* line : {"Proxied By:", "  BAKER: 1", "  CLARK: 1", "Proxied To:", "  1A: 1", "  1B: 1"})
+    expected.emplace_back(line);
+  EXPECT_EQ(results.textLines(), expected);
+}
+
 TEST_F(ProxyResultsTest, FailedRestorationAddsALineAndUndoItsOwnWords) {
   ProxyOutcome undone = outcome;
   undone.total = 5;

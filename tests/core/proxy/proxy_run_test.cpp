@@ -368,6 +368,27 @@ TEST_F(ProxyRunTest, StopEndsTheRunAfterTheIndentInHand) {
   EXPECT_TRUE(school.auditPasses());
 }
 
+// Stop clicked while the first indent is being offered to its substitute: that indent is
+// finished, the next one is not started.
+TEST_F(ProxyRunTest, StopWithinAnIndentEndsTheRunAfterThatIndent) {
+  const int first = school.lesson(
+      {.cls = school.x, .resource = school.adams, .subject = school.maths, .periods = 1, .priority = "Y"},
+      {{1, 1}});
+  const int second = school.lesson(
+      {.cls = school.y, .resource = school.adams, .subject = school.art, .periods = 1}, {{4, 4}});
+  school.progress.stopWhen = [](const testing::RunProgress& p) { return p.label == "Attempting Proxy (BAKER)..."; };
+  school.prompter().expectMessage(MessageKind::Information,
+                                  "Please wait. Proxy allocation will stop in a while.");
+
+  const ProxyOutcome outcome = proxyAdams({school.baker});
+
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.done, 1);
+  EXPECT_FALSE(school.indentExists(first));
+  EXPECT_EQ(school.resourceCell(school.adams, 4, 4).TSERIAL, second) << "the next indent was not started";
+  EXPECT_TRUE(school.auditPasses());
+}
+
 TEST_F(ProxyRunTest, TheSessionsCancelFlagStopsTheRunBeforeItStarts) {
   const int serial = adamsMaths();
   school.session().cancelFlag = true;
