@@ -19,6 +19,7 @@
 
 #include "app/engine/allocate_options_window.h"
 #include "app/grid/availability_window.h"
+#include "app/proxy/proxy_results_window.h"
 #include "app/setup/constraint_window.h"
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
@@ -844,9 +845,11 @@ void ProxyWindow::run() {
 }
 
 void ProxyWindow::showResults(const proxy::ProxyResults& results) {
-  QStringList lines;
-  for (const std::string& line : results.textLines()) lines << fromUtf8(line);
-  prompter().info(lines.join(QLatin1Char('\n')).toStdString());
+  // One "Results" window serves every run of this window; it opens window-modal, so the
+  // proxy window stays behind it on the panel the run left.
+  if (!resultsWindow_) resultsWindow_ = new ProxyResultsWindow(application_, showHelp_, this);
+  resultsWindow_->setResults(results, kind_, absentCode());
+  resultsWindow_->open();
 }
 
 void ProxyWindow::enterRun() {

@@ -43,6 +43,8 @@ class QTimer;
 
 namespace tavrel::app {
 
+class ProxyResultsWindow;
+
 class ProxyWindow final : public QDialog, private proxy::ProxyRunListener {
   Q_OBJECT
  public:
@@ -87,6 +89,8 @@ class ProxyWindow final : public QDialog, private proxy::ProxyRunListener {
   const std::vector<proxy::Item>& absentItems() const { return absentItems_; }
   const std::vector<proxy::Item>& candidateItems() const { return candidates_; }
   const std::optional<proxy::ProxyOutcome>& lastOutcome() const { return outcome_; }
+  // The "Results" window of the last run, open over this window until closed (null before a run).
+  ProxyResultsWindow* resultsWindow() const { return resultsWindow_; }
   RunProgress& progress() { return *progress_; }
   // What the run is given besides the options on the panel, so that a test can repeat a run.
   void setSeed(std::optional<std::uint64_t> seed) { seed_ = seed; }
@@ -130,6 +134,7 @@ class ProxyWindow final : public QDialog, private proxy::ProxyRunListener {
   QString absentName() const;
 
   shell::Application& application_;
+  ProxyResultsWindow* resultsWindow_ = nullptr;
   ShowHelp showHelp_;
   proxy::ItemKind kind_ = proxy::ItemKind::Resource;
   proxy::Operation operation_ = proxy::Operation::Proxy;

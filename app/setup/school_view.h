@@ -63,6 +63,8 @@ class SchoolView final : public QDialog {
   void deleteChosenItem();
   void deleteAllItems();
   void showGridHelp();
+  void showItemStatistics();
+  void showStatisticsAll();
   void selectItemFromList();
   void selectSchoolFromList();
   void stepSchool(int step);  // store::Step as an int: first, next, prior, last

@@ -12,6 +12,7 @@
 #include "app/shell/busy_cursor.h"
 #include "app/shell/guarded.h"
 #include "app/shell/not_available.h"
+#include "app/statistics/statistics_windows.h"
 #include "core/setup/item_deletion.h"
 
 namespace tavrel::app {
@@ -84,14 +85,32 @@ void SchoolView::buildGridMenu() {
   gridHelp_ = add("Class Grid &Help", "actionGridHelp");
   connect(gridHelp_, &QAction::triggered, this, [this] { showGridHelp(); });
   gridMenu_->addSeparator();
-  // The statistics windows come with their own part of the program.
   itemStatistics_ = add("Item S&tatistics", "actionItemStatistics");
+  connect(itemStatistics_, &QAction::triggered, this, [this] { showItemStatistics(); });
   statisticsAll_ = add("&Statistics All", "actionStatisticsAll");
+  connect(statisticsAll_, &QAction::triggered, this, [this] { showStatisticsAll(); });
   QAction* whatsThis = add("What's this?", "actionWhatsThis");
-  for (QAction* later : {itemStatistics_, statisticsAll_, whatsThis}) {
-    later->setToolTip(QString::fromLatin1(kNotAvailable));
-    later->setEnabled(false);
-  }
+  whatsThis->setToolTip(QString::fromLatin1(kNotAvailable));
+  whatsThis->setEnabled(false);
+}
+
+void SchoolView::showItemStatistics() {
+  guarded(prompter(), [this] {
+    if (!postDetails()) return;
+    const std::optional<int> code = chosenCode();
+    if (!code) return;
+    const GridKind kind = *chosenKind_;
+    const int cell = chosenCell_;
+    openActiveGridStatistics(application_, showHelp_, this, schoolCode_, viewKindOf(kind), *code);
+    chooseCell(kind, cell);  // the window recounts the item's counters: show what they are now
+  });
+}
+
+void SchoolView::showStatisticsAll() {
+  guarded(prompter(), [this] {
+    if (!postDetails()) return;
+    openItemKindStatistics(application_, showHelp_, this, schoolCode_, viewKindOf(focused_));
+  });
 }
 
 void SchoolView::enableItemCommands(const setup::ItemCommands& allowed, bool itemChosen) {
@@ -99,6 +118,8 @@ void SchoolView::enableItemCommands(const setup::ItemCommands& allowed, bool ite
   deleteItem_->setEnabled(itemChosen && !sequence_);
   deleteItem_->setText(itemChosen ? QStringLiteral("&Delete") : QStringLiteral("&Delete Item"));
   itemStatistics_->setText(itemChosen ? QStringLiteral("S&tatistics") : QStringLiteral("Item S&tatistics"));
+  // An item with indents, active or passive, has statistics to show.
+  itemStatistics_->setEnabled(itemChosen && (allowed.deleteActive || allowed.deletePassive));
   itemTimetable_->setEnabled(itemChosen && chosenKind_ && *chosenKind_ != GridKind::Subject);
 }
 

@@ -183,6 +183,7 @@ void SchoolView::enableGridCommands() {
   itemListSelect_->setEnabled(any && free);
   deleteAll_->setEnabled(any && free);
   gridHelp_->setEnabled(any);
+  statisticsAll_->setEnabled(any);
   createMultiple_->setEnabled(free);
 }
 

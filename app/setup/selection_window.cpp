@@ -18,6 +18,7 @@
 #include "app/setup/item_dialog.h"
 #include "app/shell/guarded.h"
 #include "app/shell/not_available.h"
+#include "app/statistics/statistics_windows.h"
 #include "core/grid/grid_navigation.h"
 #include "core/grid/grid_owner.h"
 #include "core/setup/item_selection.h"
@@ -91,13 +92,11 @@ SelectionWindow::SelectionWindow(shell::Application& application, ItemKind kind,
   connect(delete_, &QPushButton::clicked, this, &SelectionWindow::deleteItem);
   availability_ = button("&Availability", "BAvail");
   connect(availability_, &QPushButton::clicked, this, &SelectionWindow::showAvailability);
-  // The statistics windows come with their own part of the program.
-  QPushButton* statisticsAll = button("&Statistics All", "BStatAll");
-  QPushButton* itemStatistics = button("&Item Statistics", "BItemStat");
-  for (QPushButton* later : {statisticsAll, itemStatistics}) {
-    later->setEnabled(false);
-    later->setToolTip(QString::fromLatin1(kNotAvailable));
-  }
+  statisticsAll_ = button("&Statistics All", "BStatAll");
+  connect(statisticsAll_, &QPushButton::clicked, this, [this] { showStatistics(false); });
+  itemStatistics_ = button("&Item Statistics", "BItemStat");
+  itemStatistics_->setEnabled(false);
+  connect(itemStatistics_, &QPushButton::clicked, this, [this] { showStatistics(true); });
   select_ = button("S&elect", "BSelect");
   connect(select_, &QPushButton::clicked, this, &SelectionWindow::select);
   QPushButton* cancel = button("&Cancel", "BCancel");
@@ -112,7 +111,7 @@ SelectionWindow::SelectionWindow(shell::Application& application, ItemKind kind,
   details->addWidget(new QLabel(QStringLiteral("Consists of:"), this));
   details->addWidget(members_, 1);
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* shown : {make, edit_, delete_, availability_, statisticsAll, itemStatistics, select_, cancel})
+  for (QPushButton* shown : {make, edit_, delete_, availability_, statisticsAll_, itemStatistics_, select_, cancel})
     buttons->addWidget(shown);
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
@@ -161,7 +160,7 @@ void SelectionWindow::fill(int highlight) {
 
 void SelectionWindow::enableCommands() {
   const bool any = names_->count() > 0;
-  for (QPushButton* command : {edit_, delete_, select_}) command->setEnabled(any);
+  for (QPushButton* command : {edit_, delete_, statisticsAll_, select_}) command->setEnabled(any);
   availability_->setEnabled(any && openAvailability_);
 }
 
@@ -170,6 +169,7 @@ void SelectionWindow::highlighted(int row) {
   if (shownCode_ != 0) setup::saveItemNotes(session(), kind_, shownCode_, notes_->toPlainText().toStdString());
   shownCode_ = 0;
   members_->clear();
+  itemStatistics_->setEnabled(false);
   if (row < 0 || row >= names_->count()) {
     counters_->clear();
     notes_->clear();
@@ -179,6 +179,7 @@ void SelectionWindow::highlighted(int row) {
   const std::optional<setup::SelectionDetails> details = setup::selectionDetails(session(), kind_, code);
   if (!details) return;
   shownCode_ = code;
+  itemStatistics_->setEnabled(details->hasActiveIndent);
   counters_->setText(QStringLiteral("Available: %1    Indented: (Solo) %2  (Multi) %3    Allocated: (Solo) %4  (Multi) %5")
                          .arg(details->available)
                          .arg(details->indented)
@@ -192,6 +193,21 @@ void SelectionWindow::highlighted(int row) {
   perWeek_->setText(QString::number(details->perWeek));
   sequence_->setText(QString::number(details->sequence));
   partTime_->setChecked(details->partTime);
+}
+
+void SelectionWindow::showStatistics(bool ofHighlightedItem) {
+  guarded(prompter(), [&] {
+    const char viewKind = kind_ == ItemKind::Class ? 'C' : 'T';
+    const int school = session().schoolCode();
+    const int code = highlightedCode();
+    if (ofHighlightedItem) {
+      if (code == 0) return;
+      openActiveGridStatistics(application_, showHelp_, this, school, viewKind, code);
+    } else {
+      openItemKindStatistics(application_, showHelp_, this, school, viewKind);
+    }
+    highlighted(names_->currentRow());  // the counters the window may have recounted
+  });
 }
 
 int SelectionWindow::highlightedCode() {

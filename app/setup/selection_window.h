@@ -52,6 +52,7 @@ class SelectionWindow final : public QDialog {
   void fill(int highlight);
   void highlighted(int row);
   int highlightedCode();
+  void showStatistics(bool ofHighlightedItem);  // "&Item Statistics" or "&Statistics All"
   bool runItemDialog(std::optional<int> code);
   void enableCommands();
   bool leaveLimit(QLineEdit* box);
@@ -82,6 +83,8 @@ class SelectionWindow final : public QDialog {
   QCheckBox* partTime_;
   QPushButton* edit_;
   QPushButton* delete_;
+  QPushButton* statisticsAll_ = nullptr;
+  QPushButton* itemStatistics_ = nullptr;
   QPushButton* availability_;
   QPushButton* select_;
 };

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/guarded.h"
-#include "app/shell/not_available.h"
+#include "app/statistics/statistics_windows.h"
 #include "core/setup/schools.h"
 #include "core/setup/subjects.h"
 
@@ -30,7 +30,7 @@ QString fromUtf8(const std::string& text) {
 }  // namespace
 
 SubjectWindow::SubjectWindow(shell::Application& application, ShowHelp showHelp, QWidget* parent)
-    : QDialog(parent), application_(application) {
+    : QDialog(parent), application_(application), showHelp_(std::move(showHelp)) {
   setObjectName(QStringLiteral("TF8"));
   setWindowTitle(QStringLiteral("Subject"));
   setModal(true);
@@ -67,13 +67,10 @@ SubjectWindow::SubjectWindow(shell::Application& application, ShowHelp showHelp,
   connect(edit_, &QPushButton::clicked, this, &SubjectWindow::startEdit);
   delete_ = button("&Delete", "BDelete");
   connect(delete_, &QPushButton::clicked, this, &SubjectWindow::deleteChosen);
-  // The statistics windows come with their own part of the program.
   statisticsAll_ = button("&Statistics All", "BStatAll");
+  connect(statisticsAll_, &QPushButton::clicked, this, [this] { showStatistics(false); });
   itemStatistics_ = button("&Item Statistics", "BItemStat");
-  for (QPushButton* later : {statisticsAll_, itemStatistics_}) {
-    later->setEnabled(false);
-    later->setToolTip(QString::fromLatin1(kNotAvailable));
-  }
+  connect(itemStatistics_, &QPushButton::clicked, this, [this] { showStatistics(true); });
   select_ = button("S&elect", "BSelect");
   connect(select_, &QPushButton::clicked, this, &SubjectWindow::accept);
   nextNew_ = button("&NextNew", "BNextNew");
@@ -104,7 +101,7 @@ SubjectWindow::SubjectWindow(shell::Application& application, ShowHelp showHelp,
   layout->addLayout(left, 1);
   layout->addLayout(buttons);
   resize(520, 460);
-  addHelpKey(*this, "F8", std::move(showHelp));
+  addHelpKey(*this, "F8", showHelp_);
 }
 
 void SubjectWindow::prepare(Mode mode, int currentSubject, int subjectOfCurrentIndent) {
@@ -197,6 +194,24 @@ void SubjectWindow::enableBrowseButtons() {
   edit_->setEnabled(any);
   delete_->setEnabled(any);
   select_->setEnabled(any);
+  // Statistics are of the current school's subject links.
+  const bool school = session().schoolCode() != 0;
+  statisticsAll_->setEnabled(any && school);
+  itemStatistics_->setEnabled(any && school);
+}
+
+void SubjectWindow::showStatistics(bool ofChosenSubject) {
+  guarded(prompter(), [&] {
+    saveNotesOfCurrent();
+    const int school = session().schoolCode();
+    if (ofChosenSubject) {
+      if (current_ == 0) return;
+      openActiveGridStatistics(application_, showHelp_, this, school, 'S', current_);
+    } else {
+      openItemKindStatistics(application_, showHelp_, this, school, 'S');
+    }
+    showLink();  // the window recounts the link's periods
+  });
 }
 
 void SubjectWindow::showEditing(Editing editing, const QString& name, const QString& notes) {
@@ -209,6 +224,8 @@ void SubjectWindow::showEditing(Editing editing, const QString& name, const QStr
   notes_->setPlainText(notes);
   edit_->setEnabled(false);
   delete_->setEnabled(false);
+  statisticsAll_->setEnabled(false);
+  itemStatistics_->setEnabled(false);
   new_->setVisible(editing == Editing::Edit);
   new_->setEnabled(false);
   nextNew_->setVisible(editing == Editing::New);

@@ -57,12 +57,14 @@ class SubjectWindow final : public QDialog {
   void saveNotesOfCurrent();
   void showLink();
   void enableBrowseButtons();
+  void showStatistics(bool ofChosenSubject);  // "&Item Statistics" or "&Statistics All"
 
   store::Session& session() { return application_.session(); }
   store::Store& store() { return application_.store(); }
   Prompter& prompter() { return application_.ports().prompter; }
 
   shell::Application& application_;
+  ShowHelp showHelp_;
   Mode mode_ = Mode::Browse;
   Editing editing_ = Editing::None;
   int current_ = 0;

@@ -203,12 +203,12 @@ class AllocateSelectWindowTest : public QObject {
     connect(&clicker, &QTimer::timeout, &window, [&] {
       if (clicked || !window.running()) return;
       runningStepShown = window.step() == AllocateSelectWindow::Step::Running;
-      if (child<QLabel>(window, "LblProcessed")->text().isEmpty()) return;
+      if (control<QLabel>(window, "LblProcessed")->text().isEmpty()) return;
       clicked = true;
-      QTest::mouseClick(child<QPushButton>(window, "BStop"), Qt::LeftButton);
+      QTest::mouseClick(control<QPushButton>(window, "BStop"), Qt::LeftButton);
     });
     clicker.start();
-    QTest::mouseClick(child<QPushButton>(window, "BAlloc"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "BAlloc"), Qt::LeftButton);
     clicker.stop();
     QVERIFY(clicked);
     QVERIFY(runningStepShown);
@@ -221,7 +221,7 @@ class AllocateSelectWindowTest : public QObject {
                                                      std::to_string(released.missing) +
                                                      " periods allocated.Time elapsed: " + stopped.elapsed + ".");
     QCOMPARE(window.step(), AllocateSelectWindow::Step::Options);
-    QVERIFY(!child<QPushButton>(window, "BStop")->isVisible());
+    QVERIFY(!control<QPushButton>(window, "BStop")->isVisible());
     QVERIFY(testing::audit(program).passed());
     const std::map<int, int> afterStop = allocatedPerIndent(program.store(), generated.school);
     int placed = 0;
@@ -246,7 +246,7 @@ class AllocateSelectWindowTest : public QObject {
 
     // The same tags again: the run takes up what is still incomplete ("Tagged:" stays the count of
     // when the items were tagged).
-    QTest::mouseClick(child<QPushButton>(window, "BAlloc"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window, "BAlloc"), Qt::LeftButton);
     const engine::SelectOutcome resumed = window.lastOutcome();
     QCOMPARE(resumed.end, engine::SelectEnd::Done);
     QVERIFY(resumed.allocated > 0);

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/charts/slice_chart.h"
+#include "app/proxy/proxy_results_window.h"
 #include "app/shell/main_window.h"
 #include "app/shell/not_available.h"
 #include "core/setup/constraint_text.h"
@@ -224,19 +226,20 @@ class ProxyWindowTest : public QObject {
     QVERIFY(proxied.total >= periods);
     QCOMPARE(proxied.failedRestoration, 0);
     QVERIFY(testing::audit(program).passed());
-    // The results: a box whose lines are the results window's title lines and slices.
-    QCOMPARE(program.prompter.boxes.size(), std::size_t{1});
-    QCOMPARE(program.prompter.boxes[0].kind, MessageKind::Information);
-    const QStringList lines = QString::fromStdString(program.prompter.boxes[0].text).split(QLatin1Char('\n'));
+    // The results open in the "Results" window: the school, the run's line, and the substitute's slice.
+    ProxyResultsWindow* results = window->resultsWindow();
+    QVERIFY(results && results->isVisible());
+    QCOMPARE(results->objectName(), QStringLiteral("TF34"));
+    const QStringList lines = results->visibleChart()->titleLines();
     QCOMPARE(lines[0], QString::fromStdString(program.school().SNAME));
     QCOMPARE(lines[1], QStringLiteral("%1/%1 periods proxied (%2 %3)")
                            .arg(proxied.total)
                            .arg(QString::fromStdString(proxied.date), QString::fromStdString(proxied.time)));
-    QVERIFY(lines.contains(
-        QStringLiteral("  %1: %2")
-            .arg(QString::fromStdString(proxy::itemName(program.store(), program.session().schoolCode(),
-                                                        ItemKind::Resource, substitute)))
-            .arg(proxied.total)));
+    QCOMPARE(results->visibleChart()->labels(),
+             QStringList{QString::fromStdString(proxy::itemName(program.store(), program.session().schoolCode(),
+                                                                ItemKind::Resource, substitute))});
+    QCOMPARE(results->visibleChart()->values(), QList<int>{proxied.total});
+    results->accept();
     // The substitute holds the periods at the same cells; nothing is left to proxy on those days.
     QCOMPARE(window->panel(), ProxyWindow::Panel::Periods);
     QCOMPARE(window->cells()->toProxy(), 0);
@@ -259,8 +262,9 @@ class ProxyWindowTest : public QObject {
     QVERIFY(window->lastOutcome());
     QCOMPARE(window->lastOutcome()->done, proxied.total);
     QCOMPARE(window->lastOutcome()->failedRestoration, 0);
-    QVERIFY(QString::fromStdString(program.prompter.boxes.at(0).text)
+    QVERIFY(window->resultsWindow()->visibleChart()->titleLines().join(QLatin1Char('\n'))
                 .contains(QStringLiteral("%1/%1 proxy periods undone (").arg(proxied.total)));
+    window->resultsWindow()->accept();
     QVERIFY(testing::audit(program).passed());
     QCOMPARE(timetable(program), before);
     // The proxy indents went with their records: nothing is left to undo.

@@ -336,10 +336,18 @@ class SchoolViewTest : public QObject {
     QAction* deletePassive = menuItem(*view, "actionDeletePassive");
     QVERIFY(deletePassive->isEnabled());
     QVERIFY(!menuItem(*view, "actionDeleteActive")->isEnabled());
+    // An item with indents has statistics; so has the whole grid.
+    QAction* itemStatistics = menuItem(*view, "actionItemStatistics");
+    QVERIFY(itemStatistics->isEnabled());
+    QCOMPARE(testing::modalOpenedBy([&] { itemStatistics->trigger(); }),
+             QStringLiteral("TF10 %1 - Statistics").arg(QString::fromStdString(className(1))));
+    QCOMPARE(testing::modalOpenedBy([&] { menuItem(*view, "actionStatisticsAll")->trigger(); }),
+             QStringLiteral("TF12 Class Statistics"));
     data_->prompter.answers = {true};
     deletePassive->trigger();
     QCOMPARE(messages(), (std::vector<std::string>{"Deleting Passive Indents. Ok?", "1 Passive Indents deleted."}));
     QVERIFY(!deletePassive->isEnabled());  // the item has none left
+    QVERIFY(!itemStatistics->isEnabled());
     QVERIFY(!data_->store().table<store::TAlloc>().find(store::TAlloc::primary, {1, 1}));
     QVERIFY(data_->store().table<store::TAlloc>().find(store::TAlloc::primary, {1, 2}));  // the other class's
   }

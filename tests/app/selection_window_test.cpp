@@ -123,9 +123,27 @@ class SelectionWindowTest : public QObject {
     window->show();
     control<QPushButton>(*window, "BDelete")->click();
     QCOMPARE(window->names()->count(), 0);
-    for (const char* name : {"BEdit", "BDelete", "BSelect", "BAvail"}) {
+    for (const char* name : {"BEdit", "BDelete", "BSelect", "BAvail", "BStatAll", "BItemStat"}) {
       QVERIFY2(!control<QPushButton>(*window, name)->isEnabled(), name);
     }
+  }
+
+  void itemStatisticsAreOfferedForAnItemWithAnActiveIndent() {
+    data_->addClass(1, 1, "10A");
+    data_->addClass(1, 2, "10B");
+    data_->addIndent(1, 1, true);
+    auto indent = *data_->store().table<store::TAlloc>().find(store::TAlloc::primary, {1, 1});
+    indent.ACLASS = 2;
+    data_->store().table<store::TAlloc>().update(indent);
+    auto window = open(setup::ItemKind::Class, 1);
+    QVERIFY(window);
+    QPushButton* itemStatistics = control<QPushButton>(*window, "BItemStat");
+    QVERIFY(!itemStatistics->isEnabled());  // 10A has no active indent
+    QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BStatAll")->click(); }),
+             QStringLiteral("TF12 Class Statistics"));
+    window->names()->setCurrentRow(1);
+    QVERIFY(itemStatistics->isEnabled());
+    QCOMPARE(testing::modalOpenedBy([&] { itemStatistics->click(); }), QStringLiteral("TF10 10B - Statistics"));
   }
 
   void selectMakesTheHighlightedItemCurrent() {

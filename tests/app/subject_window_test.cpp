@@ -87,9 +87,11 @@ class SubjectWindowTest : public QObject {
     QCOMPARE(window->notesBox()->toPlainText(), QStringLiteral("Sets by ability"));
     QCOMPARE(window->periods()->text(), QStringLiteral("Periods(View Only):   Indented 6   Allocated 4"));
     QVERIFY(!control<QLineEdit>(*window, "EName")->isVisible());
-    // Statistics are a later part of the program: disabled, and they say why.
-    QVERIFY(!control<QPushButton>(*window, "BStatAll")->isEnabled());
-    QCOMPARE(control<QPushButton>(*window, "BItemStat")->toolTip(), QStringLiteral("Not available yet in this version."));
+    // The statistics of the school's subject links, all of them or the chosen one's.
+    QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BStatAll")->click(); }),
+             QStringLiteral("TF12 Subject Statistics"));
+    QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BItemStat")->click(); }),
+             QStringLiteral("TF10 MATHS - Statistics"));
 
     // Notes typed for one subject are kept when another is chosen.
     window->notesBox()->setPlainText(QStringLiteral("Sets by ability; two rooms"));

@@ -1,9 +1,13 @@
 // How the window tests reach a window's controls: by the control name each carries as object name.
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace tavrel::testing {
 
@@ -20,6 +24,20 @@ inline QStringList listed(QListWidget* list) {
   QStringList texts;
   for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
   return texts;
+}
+
+// Does `act`, which opens a modal window, and gives that window's code and caption
+// ("TF12 Class Statistics"); the window is closed again. Empty when no window opened.
+inline QString modalOpenedBy(const std::function<void()>& act) {
+  QString opened;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
+      shown->reject();
+    }
+  });
+  act();
+  return opened;
 }
 
 }  // namespace tavrel::testing
