@@ -302,6 +302,10 @@ std::string archiveFileName(std::string_view institution) {
 }
 
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts) {
+  return zipOrUnzip(application, mode, texts, application.ports().progress);
+}
+
+ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts, Progress& progress) {
   if (!application.isOpen()) {
     // The archive is named after the institution, which only an open data set can tell.
     application.ports().prompter.error(
@@ -310,7 +314,6 @@ ProceedResult zipOrUnzip(Application& application, BackupMode mode, const Folder
     return {ProceedOutcome::Refused, std::nullopt};
   }
   const std::string name = archiveFileName(application.store().institution().INSTITUTION);
-  Progress& progress = application.ports().progress;
   const std::string_view busyText = textsOf(mode).busyText;
   internal::FileWork work;
   if (mode == BackupMode::Zip) {
@@ -334,7 +337,7 @@ ProceedResult zipOrUnzip(Application& application, BackupMode mode, const Folder
       return unzip(folders.source / name, folders.destination, progress, busyText);
     };
   }
-  return internal::runFileCommand(application, mode, texts, work);
+  return internal::runFileCommand(application, progress, mode, texts, work);
 }
 
 }  // namespace tavrel::shell
