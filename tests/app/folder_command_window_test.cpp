@@ -285,17 +285,34 @@ class FolderCommandWindowTest : public QObject {
     QVERIFY(control<QPushButton>(*window, "BProceed")->isEnabled());
   }
 
-  // A data set that lost a table file does not open; the program still starts, and Restore mends it
-  // from a backup.
-  void restoreMendsADataSetThatCannotBeOpened() {
-    BackupWindow backup(application(), ShowHelp{});
-    backup.prepare(BackupMode::Backup);
-    proceed(backup, folderText(target()));
-    expectOnlyBox(MessageKind::Information, "Backup completed.");
+  // A data set that lost a table file does not open; the program still starts, and Restore or
+  // Unzip mends it from what was saved before.
+  void restoreAndUnzipMendADataSetThatCannotBeOpened_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("restore") << int(BackupMode::Restore) << "Restore completed.";
+    QTest::newRow("unzip") << int(BackupMode::Unzip) << "Unzip completed.";
+  }
+  void restoreAndUnzipMendADataSetThatCannotBeOpened() {
+    QFETCH(int, mode);
+    QFETCH(QString, done);
+    const auto backupMode = static_cast<BackupMode>(mode);
+    const bool archive = shell::isArchiveMode(backupMode);
+    {
+      std::unique_ptr<FolderCommandWindow> save;
+      if (archive) {
+        save = std::make_unique<ArchiveWindow>(application(), ShowHelp{});
+      } else {
+        save = std::make_unique<BackupWindow>(application(), ShowHelp{});
+      }
+      save->prepare(archive ? BackupMode::Zip : BackupMode::Backup);
+      proceed(*save, folderText(target()));
+      expectOnlyBox(MessageKind::Information, archive ? "Zip completed." : "Backup completed.");
+    }
     const std::string className = firstClassName(store(), school_);
     const fs::path live = dataFolder();
     const std::string expected = testing::dataSetContents(live);
-    folder_->stop();
+    folder_->stop();  // the program ends; its folder stays
     fs::remove(live / "tvrl_1.db");
 
     AnsweringPrompter prompter;
@@ -308,16 +325,21 @@ class FolderCommandWindowTest : public QObject {
     QVERIFY(prompter.boxes.front().text.find("tvrl_1.db is missing") != std::string::npos);
     prompter.boxes.clear();
 
-    BackupWindow window(damaged, ShowHelp{});
-    window.prepare(BackupMode::Restore);
-    window.show();
+    std::unique_ptr<FolderCommandWindow> window;
+    if (archive) {
+      window = std::make_unique<ArchiveWindow>(damaged, ShowHelp{});
+    } else {
+      window = std::make_unique<BackupWindow>(damaged, ShowHelp{});
+    }
+    window->prepare(backupMode);
+    window->show();
     // Without the tables only the automatic backups are offered, and there is no history to clear.
-    QCOMPARE(window.folderList()->count(), 2);
-    QVERIFY(!control<QPushButton>(window, "BClear")->isEnabled());
-    window.folderList()->setEditText(folderText(target()));
-    window.proceed();
+    QCOMPARE(window->folderList()->count(), archive ? 0 : 2);
+    QVERIFY(!control<QPushButton>(*window, "BClear")->isEnabled());
+    window->folderList()->setEditText(folderText(target()));
+    window->proceed();
     QCOMPARE(prompter.boxes.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(prompter.boxes.front().text), QStringLiteral("Restore completed."));
+    QCOMPARE(QString::fromStdString(prompter.boxes.front().text), done);
     QVERIFY(damaged.isOpen());
     QVERIFY(hasClass(damaged.store(), school_, className));
     QCOMPARE(testing::dataSetContents(live), expected);
