@@ -135,7 +135,7 @@ InterSchoolWindow::InterSchoolWindow(shell::Application& application, ShowHelp s
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(panelRow, 1);
   layout->addLayout(bottom);
-  setMinimumSize(840, 440);
+  setMinimumSize(840, 560);
   resetToFirstPanel();
   addHelpKey(*this, "F16", std::move(showHelp));
 }

@@ -19,6 +19,7 @@
 #include "app/setup/setup_window_pictures.h"
 #include "app/setup/week_setup_dialog.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tools_pictures.h"
 
 namespace tavrel::app {
 
@@ -89,6 +90,7 @@ void finish(QWidget* shown, bool saved) {
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file) {
   if (isSetupWindowPicture(code)) return saveSetupWindowPicture(mainWindow, code, file);
   if (isAllocationPicture(code)) return saveAllocationPicture(mainWindow, code, file);
+  if (isToolsPicture(code)) return saveToolsPicture(mainWindow, code, file);
   const QString reportWindow = reportPictureWindow(code);
   const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
                              : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")
