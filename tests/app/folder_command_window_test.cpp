@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +49,18 @@ void renameClass(store::Store& store, int school, const std::string& from, const
 
 bool hasClass(store::Store& store, int school, const std::string& name) {
   return store.table<store::TClas>().find(store::TClas::primary, {school, name}).has_value();
+}
+
+// The window that serves the mode, in that mode.
+std::unique_ptr<FolderCommandWindow> windowFor(shell::Application& application, BackupMode mode) {
+  std::unique_ptr<FolderCommandWindow> window;
+  if (shell::isArchiveMode(mode)) {
+    window = std::make_unique<ArchiveWindow>(application, ShowHelp{});
+  } else {
+    window = std::make_unique<BackupWindow>(application, ShowHelp{});
+  }
+  window->prepare(mode);
+  return window;
 }
 
 }  // namespace
@@ -120,13 +133,7 @@ class FolderCommandWindowTest : public QObject {
     QFETCH(QString, upperLabel);
     QFETCH(bool, dataFolderOnTop);
     const auto backupMode = static_cast<BackupMode>(mode);
-    std::unique_ptr<FolderCommandWindow> window;
-    if (shell::isArchiveMode(backupMode)) {
-      window = std::make_unique<ArchiveWindow>(application(), ShowHelp{});
-    } else {
-      window = std::make_unique<BackupWindow>(application(), ShowHelp{});
-    }
-    window->prepare(backupMode);
+    auto window = windowFor(application(), backupMode);
     window->show();
     QCOMPARE(window->objectName(), shell::isArchiveMode(backupMode) ? QStringLiteral("TF33") : QStringLiteral("TF31"));
     QCOMPARE(window->windowTitle(), caption);
@@ -148,6 +155,63 @@ class FolderCommandWindowTest : public QObject {
       if (label->text() == upperLabel) labelBesideUpperLine = std::abs(label->geometry().center().y() - upperY) < 20;
     }
     QVERIFY(labelBesideUpperLine);
+  }
+
+  // The browse button fills the lower line: the folder list in backup and zip, the data-folder
+  // line in restore and unzip. A cancelled choice or a folder that is gone changes nothing.
+  void browseFillsTheLowerLine_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("backup") << int(BackupMode::Backup);
+    QTest::newRow("restore") << int(BackupMode::Restore);
+    QTest::newRow("zip") << int(BackupMode::Zip);
+    QTest::newRow("unzip") << int(BackupMode::Unzip);
+  }
+  void browseFillsTheLowerLine() {
+    QFETCH(int, mode);
+    const auto backupMode = static_cast<BackupMode>(mode);
+    auto made = windowFor(application(), backupMode);
+    FolderCommandWindow& window = *made;
+    QString offered = folderText(target());
+    window.setFolderChooser([&offered](QWidget*) { return offered; });
+    QLineEdit* lower = shell::upperLine(backupMode) == shell::FolderLine::DataFolder
+                           ? window.folderList()->lineEdit()
+                           : window.dataFolderLine();
+    QLineEdit* upper = lower == window.dataFolderLine() ? window.folderList()->lineEdit() : window.dataFolderLine();
+    const QString upperBefore = upper->text();
+    control<QToolButton>(window, "SBBrowse")->click();
+    QCOMPARE(lower->text(), folderText(target()));
+    QCOMPARE(upper->text(), upperBefore);
+    for (const QString& refused : {QString(), folderText(target() / "gone")}) {
+      offered = refused;
+      lower->setText(QStringLiteral("kept"));
+      control<QToolButton>(window, "SBBrowse")->click();
+      QCOMPARE(lower->text(), QStringLiteral("kept"));
+    }
+  }
+
+  // Clearing asks first; with Yes the remembered folders go, the automatic backups come back.
+  void clearingTheListAsksAndForgetsTheFolders() {
+    BackupWindow window(application(), ShowHelp{});
+    window.prepare(BackupMode::Backup);
+    proceed(window, folderText(target()));
+    expectOnlyBox(MessageKind::Information, "Backup completed.");
+    window.prepare(BackupMode::Restore);
+    QCOMPARE(window.folderList()->count(), 3);
+
+    control<QPushButton>(window, "BClear")->click();  // answered No
+    QCOMPARE(prompter().boxes.size(), std::size_t{1});
+    QVERIFY(prompter().boxes.front().question);
+    QCOMPARE(QString::fromStdString(prompter().boxes.front().text),
+             QStringLiteral("This will clear the source path list. Proceed with clearing?"));
+    QCOMPARE(window.folderList()->count(), 3);
+    prompter().boxes.clear();
+
+    prompter().answers.push_back(true);
+    control<QPushButton>(window, "BClear")->click();
+    QCOMPARE(window.folderList()->count(), 0);
+    window.prepare(BackupMode::Restore);
+    QCOMPARE(window.folderList()->count(), 2);
+    QVERIFY(window.folderList()->findText(folderText(target())) < 0);
   }
 
   // Back up, rename a class, restore: the old name is back and the folder is remembered once.
@@ -262,13 +326,7 @@ class FolderCommandWindowTest : public QObject {
       return text;
     };
     const std::string before = testing::dataSetContents(dataFolder());
-    std::unique_ptr<FolderCommandWindow> window;
-    if (shell::isArchiveMode(backupMode)) {
-      window = std::make_unique<ArchiveWindow>(application(), ShowHelp{});
-    } else {
-      window = std::make_unique<BackupWindow>(application(), ShowHelp{});
-    }
-    window->prepare(backupMode);
+    auto window = windowFor(application(), backupMode);
     window->show();
     QApplication::setActiveWindow(window.get());
     if (picked == QStringLiteral("<data>")) {
@@ -299,13 +357,7 @@ class FolderCommandWindowTest : public QObject {
     const auto backupMode = static_cast<BackupMode>(mode);
     const bool archive = shell::isArchiveMode(backupMode);
     {
-      std::unique_ptr<FolderCommandWindow> save;
-      if (archive) {
-        save = std::make_unique<ArchiveWindow>(application(), ShowHelp{});
-      } else {
-        save = std::make_unique<BackupWindow>(application(), ShowHelp{});
-      }
-      save->prepare(archive ? BackupMode::Zip : BackupMode::Backup);
+      auto save = windowFor(application(), archive ? BackupMode::Zip : BackupMode::Backup);
       proceed(*save, folderText(target()));
       expectOnlyBox(MessageKind::Information, archive ? "Zip completed." : "Backup completed.");
     }
@@ -325,13 +377,7 @@ class FolderCommandWindowTest : public QObject {
     QVERIFY(prompter.boxes.front().text.find("tvrl_1.db is missing") != std::string::npos);
     prompter.boxes.clear();
 
-    std::unique_ptr<FolderCommandWindow> window;
-    if (archive) {
-      window = std::make_unique<ArchiveWindow>(damaged, ShowHelp{});
-    } else {
-      window = std::make_unique<BackupWindow>(damaged, ShowHelp{});
-    }
-    window->prepare(backupMode);
+    auto window = windowFor(damaged, backupMode);
     window->show();
     // Without the tables only the automatic backups are offered, and there is no history to clear.
     QCOMPARE(window->folderList()->count(), archive ? 0 : 2);
