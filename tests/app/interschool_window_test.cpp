@@ -12,7 +12,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "core/engine/audit.h"
+#include "app/engine/engine_core.h"
 #include "core/exchange/import_school.h"
 #include "core/setup/schools.h"
 #include "tests/app/support/allocation_data.h"
@@ -134,6 +134,65 @@ class InterSchoolWindowTest : public QObject {
     for (std::size_t i = 0; i < seniorAfter.size(); ++i) QCOMPARE(seniorAfter[i].TCHNAME, seniorBefore[i].TCHNAME);
     for (int school : {junior_, senior_}) {
       const engine::AuditReport audit = engine::check(store(), school);
+      QVERIFY2(audit.passed(), audit.texts().empty() ? "" : audit.texts().front().c_str());
+    }
+  }
+
+  // A resource with allocated periods, copied with its availability and "Make Allocated Periods Not
+  // Available": those cells are closed in the copy and its available count is lowered by them.
+  void allocatedPeriodsAreClosedInTheCopyWhenAsked() {
+    store::Store& tables = store();
+    const auto juniorNames = resourcesOf(tables, junior_);
+    std::optional<store::TTeac> source;
+    std::vector<int> serials;
+    for (const store::TTeac& row : resourcesOf(tables, senior_)) {
+      const bool inJunior = std::any_of(juniorNames.begin(), juniorNames.end(),
+                                        [&](const store::TTeac& other) { return other.TCHNAME == row.TCHNAME; });
+      if (inJunior || row.TCHOPTION == "Y") continue;
+      for (const store::TAlloc& indent : tables.table<store::TAlloc>().range(store::TAlloc::ALLOTCH, {senior_, "Y", row.TCHCODE}))
+        serials.push_back(indent.ASERIALNO);
+      if (!serials.empty()) {
+        source = row;
+        break;
+      }
+    }
+    QVERIFY(source);
+    SilentProgress progress;
+    SystemClock clock;
+    folder_->program().session().setSchool(senior_);
+    for (int serial : serials) {
+      engine::allocateIndent(folder_->program().session(), {prompter(), progress, clock}, serial, {.seed = 1});
+    }
+    source = tables.table<store::TTeac>().find(store::TTeac::primary, {senior_, source->TCHNAME});
+    QVERIFY(source->TALLOCLEC > 0);
+    prompter().boxes.clear();
+
+    InterSchoolWindow window(application(), ShowHelp{});
+    window.show();
+    chooseSource(window, "RBResource", senior_);
+    control<QListWidget>(window, "CLBxToSchools")->item(0)->setCheckState(Qt::Checked);
+    control<QPushButton>(window, "BOk2")->click();
+    tick(control<QListWidget>(window, "CLBxItems"), QString::fromStdString(source->TCHNAME));
+    control<QRadioButton>(window, "RBNotAvailable")->setChecked(true);
+    control<QPushButton>(window, "BOk3")->click();
+    QVERIFY(prompter().boxes.empty());
+
+    const auto copy = tables.table<store::TTeac>().find(store::TTeac::primary, {junior_, source->TCHNAME});
+    QVERIFY(copy);
+    QCOMPARE(copy->TCHTOTLEC, source->TCHTOTLEC - source->TALLOCLEC);
+    QCOMPARE(copy->TALLOCLEC, 0);
+    int closed = 0;
+    for (const store::TTtbl& cell : tables.table<store::TTtbl>().range(store::TTtbl::TIMETEAC, {senior_, "T", source->TCHCODE})) {
+      if (cell.TSUBJECT == 0 || cell.TSUBJECT == 999) continue;
+      const auto copied = tables.table<store::TTtbl>().find(store::TTtbl::TIMESCHL,
+                                                           {junior_, "T", copy->TCHCODE, cell.TDAY, cell.TLECTNO});
+      QVERIFY(copied);
+      QCOMPARE(copied->TSUBJECT, 0);
+      ++closed;
+    }
+    QCOMPARE(closed, source->TALLOCLEC);
+    for (int school : {junior_, senior_}) {
+      const engine::AuditReport audit = engine::check(tables, school);
       QVERIFY2(audit.passed(), audit.texts().empty() ? "" : audit.texts().front().c_str());
     }
   }
