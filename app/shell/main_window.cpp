@@ -20,6 +20,7 @@
 #include "app/engine/allocation_window.h"
 #include "app/proxy/proxy_window.h"
 #include "app/grid/availability_window.h"
+#include "app/interschool/interschool_window.h"
 #include "app/ports/progress_dialog.h"
 #include "app/reports/report_setup_window.h"
 #include "app/setup/institution_view.h"
@@ -28,6 +29,7 @@
 #include "app/setup/subject_window.h"
 #include "app/shell/about_box.h"
 #include "app/shell/busy_cursor.h"
+#include "app/shell/folder_command_window.h"
 #include "app/shell/help_window.h"
 #include "app/shell/hint_switch.h"
 #include "app/shell/pictures.h"
@@ -248,13 +250,15 @@ void MainWindow::buildCentralArea() {
 // ---- Start and activation --------------------------------------------------------------------
 
 bool MainWindow::start() {
-  Status started = application_->start();
+  // A data set that cannot be opened is named in a warning, and the program comes up with Restore
+  // Backup and Unzip to mend it.
+  Status started = application_->start(shell::Access::Write, shell::Application::Unopened::Allowed);
   if (!started) {
     prompter_.error(started.error());
     return false;
   }
   // The help texts live with the live data; a new data folder starts with our short ones.
-  reportFailure([this] { shell::seedHelpTopics(application_->store()); });
+  if (application_->isOpen()) reportFailure([this] { shell::seedHelpTopics(application_->store()); });
   showHintSettingOfDataSet();
   refresh();
   return true;
@@ -376,6 +380,21 @@ void MainWindow::run(Command command) {
       break;
     case Command::Reports:
       openReports();
+      break;
+    case Command::InterSchool:
+      openInterSchool();
+      break;
+    case Command::Backup:
+      openFolderCommand(shell::BackupMode::Backup);
+      break;
+    case Command::RestoreBackup:
+      openFolderCommand(shell::BackupMode::Restore);
+      break;
+    case Command::Zip:
+      openFolderCommand(shell::BackupMode::Zip);
+      break;
+    case Command::Unzip:
+      openFolderCommand(shell::BackupMode::Unzip);
       break;
     case Command::OpenSchool:
       openSchool();
@@ -691,6 +710,55 @@ ReportSetupWindow* MainWindow::reportSetupWindow() const {
   return reports_;
 }
 
+// ---- Inter-school copying and the file commands ----------------------------------------------
+
+void MainWindow::openInterSchool() {
+  runCommand([this] {
+    if (!application_->isOpen()) return;
+    if (application_->rsumechk()) {
+      application_->session().pendingWindow = 'X';
+      refresh();
+      return;
+    }
+    if (!interSchool_) interSchool_ = new InterSchoolWindow(*application_, helpOpener(), this);
+    runModal(*interSchool_);
+    refresh();
+  });
+}
+
+void MainWindow::openFolderCommand(shell::BackupMode mode) {
+  runCommand([this, mode] {
+    FolderCommandWindow* window = nullptr;
+    {
+      BusyCursor busy;
+      if (shell::isArchiveMode(mode)) {
+        if (!archive_) archive_ = new ArchiveWindow(*application_, helpOpener(), this);
+        window = archive_;
+      } else {
+        if (!backup_) backup_ = new BackupWindow(*application_, helpOpener(), this);
+        window = backup_;
+      }
+    }
+    window->prepare(mode);
+    runModal(*window);
+    // A restore or unzip may have brought a data set with other hints and schools.
+    showHintSettingOfDataSet();
+    refresh();
+  });
+}
+
+InterSchoolWindow* MainWindow::interSchoolWindow() const {
+  return interSchool_;
+}
+
+FolderCommandWindow* MainWindow::backupWindow() const {
+  return backup_;
+}
+
+FolderCommandWindow* MainWindow::archiveWindow() const {
+  return archive_;
+}
+
 AvailabilityWindow* MainWindow::availabilityWindow() const {
   return availability_;
 }
@@ -725,7 +793,8 @@ void MainWindow::releaseWorkWindows() {
   // The tables are about to close under every window that shows them. Work windows are created
   // again on next use; the progress dialog stays, it reports the very work that releases them.
   for (QDialog* dialog : findChildren<QDialog*>()) {
-    if (dialog->isVisible() && !qobject_cast<ProgressWindow*>(dialog)) dialog->reject();
+    const bool runsTheRelease = dialog == backup_ || dialog == archive_;
+    if (dialog->isVisible() && !qobject_cast<ProgressWindow*>(dialog) && !runsTheRelease) dialog->reject();
   }
   if (institutionView_) institutionView_->deleteLater();
   institutionView_ = nullptr;
@@ -743,6 +812,8 @@ void MainWindow::releaseWorkWindows() {
   proxy_ = nullptr;
   if (reports_) reports_->deleteLater();
   reports_ = nullptr;
+  if (interSchool_) interSchool_->deleteLater();
+  interSchool_ = nullptr;
 }
 
 // ---- Refresh ---------------------------------------------------------------------------------
@@ -834,6 +905,11 @@ bool MainWindow::isAvailable(Command command) {
     case Command::Proxy:
     case Command::ResetInstitution:
     case Command::Reports:
+    case Command::InterSchool:
+    case Command::Backup:
+    case Command::RestoreBackup:
+    case Command::Zip:
+    case Command::Unzip:
     case Command::OpenSchool:
     case Command::LoadSample:
     case Command::LoadLive:
@@ -881,8 +957,10 @@ bool MainWindow::isAllowed(Command command, const CommandState& state) const {
       return application_->dataSet() == DataSet::Sample;
     case Command::Defaults:
     case Command::Backup:
-    case Command::RestoreBackup:
     case Command::Zip:
+      return application_->isOpen();
+    // They mend a data set that cannot be opened.
+    case Command::RestoreBackup:
     case Command::Unzip:
     case Command::Exit:
     case Command::About:

@@ -24,6 +24,7 @@
 #include "app/shell/not_available.h"
 #include "core/ports/clock.h"
 #include "core/shell/application.h"
+#include "core/shell/backup_mode.h"
 #include "core/shell/command_state.h"
 
 class QAction;
@@ -39,11 +40,15 @@ namespace tavrel::app {
 class AllocateSelectWindow;
 class AllocationWindow;
 class AvailabilityWindow;
+class ArchiveWindow;
+class BackupWindow;
 class ProxyWindow;
 class DefaultsWindow;
+class FolderCommandWindow;
 class HelpWindow;
 class HintSwitch;
 class InstitutionView;
+class InterSchoolWindow;
 class SchoolView;
 class ReportSetupWindow;
 class UserGuidePane;
@@ -102,6 +107,9 @@ class MainWindow final : public QMainWindow {
   AllocateSelectWindow* allocateSelectWindow() const;  // none before its first use
   ProxyWindow* proxyWindow() const;                    // none before its first use
   ReportSetupWindow* reportSetupWindow() const;    // none before its first use
+  InterSchoolWindow* interSchoolWindow() const;    // none before its first use
+  FolderCommandWindow* backupWindow() const;       // none before its first use
+  FolderCommandWindow* archiveWindow() const;      // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -128,6 +136,9 @@ class MainWindow final : public QMainWindow {
   // "Pro&xy", after the backup question.
   void openProxy();
   void openReports();
+  void openInterSchool();  // "&InterSchool"
+  // "&Backup", "&Restore Backup", "&Zip" and "&Unzip": the backup or archive window in that mode.
+  void openFolderCommand(shell::BackupMode mode);
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -202,6 +213,10 @@ class MainWindow final : public QMainWindow {
   QPointer<AllocationWindow> allocation_;
   QPointer<AllocateSelectWindow> allocateSelect_;
   QPointer<ProxyWindow> proxy_;
+  QPointer<InterSchoolWindow> interSchool_;
+  // The backup and archive windows run the release of the data themselves and outlive it.
+  QPointer<BackupWindow> backup_;
+  QPointer<ArchiveWindow> archive_;
 
   bool shownOnce_ = false;
   bool activating_ = false;

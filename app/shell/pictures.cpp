@@ -336,6 +336,23 @@ void drawListSelect(QPainter& p) {
   p.drawLine(QPointF(25.6, 23.6), QPointF(29.5, 27.5));
 }
 
+// An open folder: the browse button beside a folder line.
+void drawBrowseFolder(QPainter& p) {
+  outline(p);
+  p.setBrush(kYellow.darker(115));
+  QPainterPath back;
+  back.moveTo(3, 8);
+  back.lineTo(11, 8);
+  back.lineTo(14, 11);
+  back.lineTo(27, 11);
+  back.lineTo(27, 26);
+  back.lineTo(3, 26);
+  back.closeSubpath();
+  p.drawPath(back);
+  p.setBrush(kYellow);
+  p.drawPolygon(QPolygonF({QPointF(3, 26), QPointF(8, 15), QPointF(30, 15), QPointF(27, 26)}));
+}
+
 void drawNumberTile(QPainter& p, int number) {
   outline(p);
   p.setBrush(kPaper);
@@ -407,6 +424,9 @@ QPixmap render(int number, int size) {
       break;
     case kPictureListSelect:
       drawListSelect(p);
+      break;
+    case kPictureBrowseFolder:
+      drawBrowseFolder(p);
       break;
     case kPictureClassCell:
     case kPictureGroupClassCell:

@@ -28,6 +28,7 @@ enum Picture : int {
   // The institution view's own buttons (numbers of our choosing, next to the empty slot).
   kPictureAddSchool = 41,
   kPictureListSelect = 42,
+  kPictureBrowseFolder = 22,
   // The school view's grids: simple and group class, simple, group and part-time resource,
   // subject; the same 40 higher while the item's details are being edited.
   kPictureClassCell = 9,

@@ -21,6 +21,7 @@
 #include "app/setup/week_setup_dialog.h"
 #include "app/statistics/statistics_pictures.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tools_pictures.h"
 
 namespace tavrel::app {
 
@@ -93,6 +94,7 @@ bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QStrin
   if (isAllocationPicture(code)) return saveAllocationPicture(mainWindow, code, file);
   if (isStatisticsPicture(code)) return saveStatisticsPicture(mainWindow, code, file);
   if (isProxyPicture(code)) return saveProxyPicture(mainWindow, code, file);
+  if (isToolsPicture(code)) return saveToolsPicture(mainWindow, code, file);
   const QString reportWindow = reportPictureWindow(code);
   const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
                              : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")

@@ -14,7 +14,8 @@ class MainWindow;
 // (the week setup of the current school), "TFHLP" (the help window on the institution topic),
 // "TF5", "TF5T", "TF5L" and "TF5P" (the availability window on a class, a resource, the school, and
 // a class of a school of fewer than six days), those of allocation_pictures.h ("TF17", ...), and the report pictures of
-// app/reports/report_pictures.h ("TF19", "TF6", "TF20", "TF19P", "TF28").
+// app/reports/report_pictures.h ("TF19", "TF6", "TF20", "TF19P", "TF28"), and those of
+// tools_pictures.h ("TF31", "TF31R", "TF33", "TF33U", "TF16").
 // False for an unknown code.
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file);
 

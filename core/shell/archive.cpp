@@ -7,12 +7,14 @@
 #include <cctype>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
 
 #include "core/shell/backup_validation.h"
 #include "core/shell/file_command.h"
+#include "core/store/database_files.h"
 #include "core/store/tables.h"
 
 namespace tavrel::shell {
@@ -287,6 +289,21 @@ Status zip(const fs::path& base, const fs::path& path, Progress& progress, std::
   return {};
 }
 
+// The institution the archive is named after. An unzip mends a data set that cannot be opened as
+// well: its name is then read from the data set's own institution file when that one still reads,
+// or else from its latest automatic backup. A zip packs only a data set that opens.
+std::optional<std::string> institutionName(Application& application, BackupMode mode) {
+  if (application.isOpen()) return application.store().institution().INSTITUTION;
+  if (mode != BackupMode::Unzip) return std::nullopt;
+  const store::TableDef& def = store::TInst::def();
+  const std::string_view field = def.fields.front().name;  // the institution's name leads its record
+  const store::ProgramFolders& folders = application.folders();
+  for (const fs::path& folder : {folders.dataSet(application.dataSet()), folders.backupCurrent()}) {
+    if (auto name = store::firstText(folder / def.fileName(), def.component, field)) return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string archiveFileName(std::string_view institution) {
@@ -302,15 +319,18 @@ std::string archiveFileName(std::string_view institution) {
 }
 
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts) {
-  if (!application.isOpen()) {
-    // The archive is named after the institution, which only an open data set can tell.
+  return zipOrUnzip(application, mode, texts, application.ports().progress);
+}
+
+ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts, Progress& progress) {
+  const std::optional<std::string> institution = institutionName(application, mode);
+  if (!institution) {
     application.ports().prompter.error(
         "The data set is not open, so the archive named after its institution cannot be found. Restore the "
         "data set from a backup folder first.");
     return {ProceedOutcome::Refused, std::nullopt};
   }
-  const std::string name = archiveFileName(application.store().institution().INSTITUTION);
-  Progress& progress = application.ports().progress;
+  const std::string name = archiveFileName(*institution);
   const std::string_view busyText = textsOf(mode).busyText;
   internal::FileWork work;
   if (mode == BackupMode::Zip) {
@@ -334,7 +354,7 @@ ProceedResult zipOrUnzip(Application& application, BackupMode mode, const Folder
       return unzip(folders.source / name, folders.destination, progress, busyText);
     };
   }
-  return internal::runFileCommand(application, mode, texts, work);
+  return internal::runFileCommand(application, progress, mode, texts, work);
 }
 
 }  // namespace tavrel::shell

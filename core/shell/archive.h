@@ -33,5 +33,7 @@ std::string archiveFileName(std::string_view institution);
 // passes `checkDataSetFolder` (every table opens and passes the integrity check). Failures reopen the data
 // and report; then the folder is remembered and "Zip completed." or "Unzip completed." shown.
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts);
+// The same, shown on the archive window's own busy text.
+ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts, Progress& progress);
 
 }  // namespace tavrel::shell

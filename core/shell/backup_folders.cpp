@@ -18,8 +18,12 @@ bool isAutomaticBackupFolder(const ProgramFolders& folders, const std::filesyste
 
 std::vector<std::string> folderHistory(Application& application, BackupMode mode) {
   std::vector<std::string> list;
-  for (const TBackHist& record : application.store().table<TBackHist>().range(TBackHist::primary)) {
-    list.push_back(record.BACK_DIR);
+  // A data set that cannot be opened has no history to offer; the automatic backups are what
+  // mends it, so they are offered all the same.
+  if (application.isOpen()) {
+    for (const TBackHist& record : application.store().table<TBackHist>().range(TBackHist::primary)) {
+      list.push_back(record.BACK_DIR);
+    }
   }
   if (!isArchiveMode(mode)) {
     list.push_back(application.folders().backupCurrent().string());
@@ -37,6 +41,7 @@ FolderChoices initialFolderChoices(Application& application, BackupMode mode) {
 }
 
 void rememberFolder(Application& application, BackupMode mode, std::string_view folderListText) {
+  if (!application.isOpen()) return;
   std::filesystem::path folder = folderOf(folderListText);
   if (!isArchiveMode(mode) && isAutomaticBackupFolder(application.folders(), folder)) return;
   // A folder cut to the field's width is another folder, or none: offered later, it could send a
@@ -51,6 +56,7 @@ void rememberFolder(Application& application, BackupMode mode, std::string_view 
 }
 
 bool clearFolderHistory(Application& application, BackupMode mode) {
+  if (!application.isOpen()) return false;
   std::string question =
       "This will clear the " + std::string(textsOf(mode).clearedList) + " path list. Proceed with clearing?";
   if (!application.ports().prompter.ask(MessageKind::Information, question)) return false;

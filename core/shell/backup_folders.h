@@ -12,7 +12,8 @@
 namespace tavrel::shell {
 
 // The folder list of a window: the stored folders in key order; the backup window adds the two
-// automatic backup folders of the live data set, which are never stored.
+// automatic backup folders of the live data set, which are never stored. While the data set cannot
+// be opened only those two are offered.
 std::vector<std::string> folderHistory(Application& application, BackupMode mode);
 
 // What a window shows when it opens: the folder list, its last entry as the list's text, and the
@@ -30,7 +31,8 @@ FolderChoices initialFolderChoices(Application& application, BackupMode mode);
 void rememberFolder(Application& application, BackupMode mode, std::string_view folderListText);
 
 // The clear button: asks "This will clear the destination path list. Proceed with clearing?"
-// (or "source" in restore and unzip) and with Yes deletes every stored folder. True when cleared.
+// (or "source" in restore and unzip) and with Yes deletes every stored folder. True when cleared;
+// false without a question while the data set cannot be opened.
 bool clearFolderHistory(Application& application, BackupMode mode);
 
 }  // namespace tavrel::shell

@@ -11,7 +11,11 @@ namespace tavrel::shell {
 using internal::CommandFolders;
 
 ProceedResult backupOrRestore(Application& application, BackupMode mode, const FolderTexts& texts) {
-  Progress& progress = application.ports().progress;
+  return backupOrRestore(application, mode, texts, application.ports().progress);
+}
+
+ProceedResult backupOrRestore(Application& application, BackupMode mode, const FolderTexts& texts,
+                              Progress& progress) {
   internal::FileWork work;
   work.check = [](const CommandFolders& folders) { return checkDataSetFolder(folders.source); };
   work.run = [&](const CommandFolders& folders) -> Result<std::optional<StagedReplace>> {
@@ -40,7 +44,7 @@ ProceedResult backupOrRestore(Application& application, BackupMode mode, const F
     if (mode == BackupMode::Restore) return std::optional<StagedReplace>(std::move(swap.value()));
     return std::optional<StagedReplace>();
   };
-  return internal::runFileCommand(application, mode, texts, work);
+  return internal::runFileCommand(application, progress, mode, texts, work);
 }
 
 }  // namespace tavrel::shell

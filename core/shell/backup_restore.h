@@ -20,5 +20,8 @@ namespace tavrel::shell {
 // destination as it was, reopens the data and reports "Cannot open file <name>" or "Cannot create
 // file <name>". Then the folder is remembered and "Backup completed." or "Restore completed." shown.
 ProceedResult backupOrRestore(Application& application, BackupMode mode, const FolderTexts& texts);
+// The same, shown on the backup window's own bar and file-name line.
+ProceedResult backupOrRestore(Application& application, BackupMode mode, const FolderTexts& texts,
+                              Progress& progress);
 
 }  // namespace tavrel::shell

@@ -15,10 +15,9 @@ CommandFolders commandFolders(BackupMode mode, const FolderTexts& texts) {
 
 }  // namespace
 
-ProceedResult runFileCommand(Application& application, BackupMode mode, const FolderTexts& texts,
-                             const FileWork& work) {
+ProceedResult runFileCommand(Application& application, Progress& progress, BackupMode mode,
+                             const FolderTexts& texts, const FileWork& work) {
   Prompter& prompter = application.ports().prompter;
-  Progress& progress = application.ports().progress;
 
   if (auto refusal = checkFolderLines(mode, texts)) {
     prompter.show(refusal->kind, refusal->text);

@@ -28,8 +28,9 @@ struct FileWork {
   std::function<Result<std::optional<StagedReplace>>(const CommandFolders&)> run;
 };
 
-ProceedResult runFileCommand(Application& application, BackupMode mode, const FolderTexts& texts,
-                             const FileWork& work);
+// `progress` shows the work: the window's own bar, or the program's.
+ProceedResult runFileCommand(Application& application, Progress& progress, BackupMode mode,
+                             const FolderTexts& texts, const FileWork& work);
 
 // Per-file progress of a command: the file's name before it, a step after it.
 void announceFile(Progress& progress, const std::string& name);

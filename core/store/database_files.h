@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,10 @@ void snapshotDatabase(const std::filesystem::path& source, const std::filesystem
 // Empty when `file` opens read-only as an SQLite database, holds the table `table` and passes
 // `PRAGMA integrity_check`; otherwise what is wrong with it, in a few words.
 std::string databaseProblem(const std::filesystem::path& file, std::string_view table);
+
+// The text of `column` in the first row of `table` of the database `file`, read without writing
+// anything (the file is neither created nor changed); none when it cannot be read.
+std::optional<std::string> firstText(const std::filesystem::path& file, std::string_view table,
+                                     std::string_view column);
 
 }  // namespace tavrel::store

@@ -83,6 +83,19 @@ std::string databaseProblem(const std::filesystem::path& file, std::string_view 
   return {};
 }
 
+std::optional<std::string> firstText(const std::filesystem::path& file, std::string_view table,
+                                     std::string_view column) {
+  Handle handle;
+  if (openExisting(handle, file, SQLITE_OPEN_READONLY) != SQLITE_OK) return std::nullopt;
+  try {
+    Statement read(handle.db, "SELECT " + std::string(column) + " FROM " + std::string(table) + " LIMIT 1");
+    if (!read.step() || read.columnIsNull(0)) return std::nullopt;
+    return read.columnText(0);
+  } catch (const StoreError&) {
+    return std::nullopt;
+  }
+}
+
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                               &stmt_, nullptr);

@@ -402,6 +402,57 @@ class MainWindowTest : public QObject {
     guide->openPdfGuide();
     QVERIFY(guide->pdfStatus()->text().contains(QStringLiteral("not installed")));
   }
+
+  // The tools and the inter-school copy open their windows, each with the caption of its command.
+  void theToolsAndInterSchoolOpenTheirWindows() {
+    auto window = startWindow();
+    QVERIFY(window);
+    addSchool(*window, 1, "Zenith");
+    addSchool(*window, 2, "Alder");
+    window->refresh();
+    QStringList shown;
+    const QList<std::pair<const char*, QString>> commands = {
+        {"actionBackup", QStringLiteral("TF31 Backup Data")},
+        {"actionRestoreBackup", QStringLiteral("TF31 Restore Backup Data")},
+        {"actionZip", QStringLiteral("TF33 Zip Data")},
+        {"actionUnzip", QStringLiteral("TF33 Unzip Data")},
+        {"actionInterSchool", QStringLiteral("TF16 InterSchool ")},
+        {"SBInterSchool", QStringLiteral("TF16 InterSchool ")},
+    };
+    for (const auto& [name, expected] : commands) {
+      QTimer::singleShot(0, window.get(), [&shown] {
+        QWidget* front = QApplication::activeModalWidget();
+        shown << (front ? front->objectName() + QLatin1Char(' ') + front->windowTitle() : QString());
+        if (front) static_cast<QDialog*>(front)->reject();
+      });
+      QAction* command = action(*window, name);
+      QVERIFY2(command && command->isEnabled(), name);
+      command->trigger();
+      QCOMPARE(shown.last(), expected);
+    }
+    QVERIFY(prompter_.boxes.empty());
+  }
+
+  // A data set that lost a table file is named at start; the program comes up with the commands
+  // that mend it, and nothing that would read or write the tables.
+  void aDataSetThatCannotBeOpenedStartsWithRestoreAndUnzip() {
+    startWindow().reset();
+    QVERIFY(QFile::remove(folder_->path() + QStringLiteral("/Data/tvrl_1.db")));
+    prompter_.boxes.clear();
+    auto window = startWindow();
+    QVERIFY(window);
+    QVERIFY(!window->application().isOpen());
+    QCOMPARE(prompter_.boxes.size(), std::size_t{1});
+    QCOMPARE(prompter_.boxes.front().kind, MessageKind::Warning);
+    QVERIFY(prompter_.boxes.front().text.find("tvrl_1.db is missing") != std::string::npos);
+    for (const char* name : {"actionRestoreBackup", "actionUnzip", "actionExit", "actionAbout"}) {
+      QVERIFY2(action(*window, name)->isEnabled(), name);
+    }
+    for (const char* name : {"actionBackup", "actionZip", "actionDefaults", "actionInstitutionView",
+                             "actionInterSchool", "SBInstitution"}) {
+      QVERIFY2(!action(*window, name)->isEnabled(), name);
+    }
+  }
 };
 
 }  // namespace tavrel::app

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include "core/ports/collecting_prompter.h"
 #include "core/shell/backup_folders.h"
 #include "tests/core/shell/backup_fixture.h"
 
@@ -292,6 +293,67 @@ TEST_F(ArchiveTest, ADamagedEntryStopsTheUnzipAndLeavesTheDataIntact) {
   app->release();
   EXPECT_EQ(snapshot(dataFolder()), before);
   EXPECT_FALSE(holdsStagingFolders(dataFolder()));
+}
+
+// A data set that lost a table file does not open, and unzip is what mends it: the archive's name
+// is read from the data set's own institution file while that one reads, else from its latest
+// automatic backup; with neither, the unzip is refused and nothing changes.
+TEST_F(ArchiveTest, UnzipMendsADataSetThatDoesNotOpen) {
+  struct Case {
+    bool ownNameLost;         // the data set's institution file is gone too
+    bool backupKnowsTheName;  // "Backup Current" still holds its institution file
+    const char* archive;      // the archive's name in the source folder
+    bool mended;
+  };
+  const std::string institutionFile = store::TInst::def().fileName();
+  const std::string namedBefore = archiveFileName(app->store().institution().INSTITUTION);  // as backed up
+  const fs::path archives = makeFolder("archives");
+  setInstitution("Hill Side");
+  addSubject("Maths", 1);
+  prompter.expectMessage(MessageKind::Information, "Zip completed.");
+  ASSERT_EQ(proceed(BackupMode::Zip, archives).outcome, ProceedOutcome::Done);
+  const std::string archiveBytes = bytesOf(archives / "Hill Side.zip");
+  const auto zipped = snapshot(dataFolder());
+  app.reset();
+
+  for (const Case& c : {Case{false, true, "Hill Side.zip", true}, Case{true, true, namedBefore.c_str(), true},
+                        Case{true, false, namedBefore.c_str(), false}}) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(archives);
+    fs::create_directories(archives);
+    write(archives / c.archive, archiveBytes);
+    for (const auto& [name, bytes] : zipped) {
+      if (!fs::path(name).has_parent_path()) write(dataFolder() / name, bytes);
+    }
+    fs::remove(dataFolder() / "tvrl_1.db");
+    if (c.ownNameLost) fs::remove(dataFolder() / institutionFile);
+    const fs::path backedUp = dataFolder() / "Backup Current" / institutionFile;
+    const std::string backupBytes = bytesOf(backedUp);
+    if (!c.backupKnowsTheName) fs::remove(backedUp);
+
+    CollectingPrompter seen;
+    RecordingProgress shown;
+    Application damaged(store::ProgramFolders{folder.path()}, Ports{seen, shown, clock});
+    ASSERT_TRUE(damaged.start(Access::Write, Application::Unopened::Allowed).ok());
+    ASSERT_FALSE(damaged.isOpen());
+    const std::size_t mark = seen.mark();
+    const ProceedResult result = zipOrUnzip(damaged, BackupMode::Unzip, {dataFolder().string(), archives.string()});
+    if (c.mended) {
+      EXPECT_EQ(result.outcome, ProceedOutcome::Done);
+      EXPECT_EQ(seen.textSince(mark), "Unzip completed.");
+      ASSERT_TRUE(damaged.isOpen());
+      EXPECT_EQ(damaged.store().table<store::TSubj>().range(store::TSubj::primary).size(), 1u);
+      EXPECT_EQ(damaged.store().institution().INSTITUTION, "Hill Side");
+    } else {
+      EXPECT_EQ(result.outcome, ProceedOutcome::Refused);
+      EXPECT_EQ(seen.textSince(mark),
+                "The data set is not open, so the archive named after its institution cannot be found. Restore "
+                "the data set from a backup folder first.");
+      EXPECT_FALSE(damaged.isOpen());
+      EXPECT_FALSE(fs::exists(dataFolder() / "tvrl_1.db"));
+    }
+    if (!c.backupKnowsTheName) write(backedUp, backupBytes);
+  }
 }
 
 }  // namespace

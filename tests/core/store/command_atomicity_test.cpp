@@ -14,6 +14,7 @@
 #include "core/exchange/import_school.h"
 #include "core/store/session.h"
 #include "core/store/store.h"
+#include "tests/support/data_set_contents.h"
 #include "tests/support/recording_progress.h"
 #include "tests/support/school_fixture.h"
 #include "tests/support/scripted_prompter.h"
@@ -30,27 +31,9 @@ std::unique_ptr<Store> openStore(const std::filesystem::path& program) {
   return std::move(opened.value());
 }
 
-// Every row of every table, in rowid order, as text: two data sets are equal when these are.
+// Two data sets are equal when their contents are.
 std::string contents(const std::filesystem::path& program) {
-  std::string all;
-  for (const TableDef* def : allTables()) {
-    sqlite3* db = nullptr;
-    const auto file = program / "Data" / def->fileName();
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << file;
-    all += "== " + std::string(def->component) + "\n";
-    const std::string sql = "SELECT rowid, * FROM " + std::string(def->component) + " ORDER BY rowid";
-    sqlite3_exec(
-        db, sql.c_str(),
-        [](void* out, int columns, char** values, char**) {
-          auto& text = *static_cast<std::string*>(out);
-          for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "<null>") + "|";
-          text += "\n";
-          return 0;
-        },
-        &all, nullptr);
-    sqlite3_close(db);
-  }
-  return all;
+  return testing::dataSetContents(program / "Data");
 }
 
 // Rows left in the command logs of the three groups.
