@@ -23,7 +23,7 @@
 #include "app/setup/constraint_window.h"
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
-#include "app/shell/not_available.h"
+#include "app/statistics/statistics_windows.h"
 #include "core/grid/grid_navigation.h"
 #include "core/setup/constraint_derivation.h"
 #include "core/setup/constraint_editor.h"
@@ -47,13 +47,6 @@ QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) 
   auto* button = new QPushButton(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
-  return button;
-}
-
-QPushButton* makeUnavailableButton(const char* caption, const char* name, QWidget* parent) {
-  QPushButton* button = makeButton(caption, name, parent);
-  button->setEnabled(false);
-  button->setToolTip(QString::fromLatin1(kNotAvailable));
   return button;
 }
 
@@ -185,8 +178,10 @@ QWidget* ProxyWindow::buildProxyForPanel() {
   });
   connect(itemList_, &QListWidget::itemDoubleClicked, this, [this] { next(); });
 
-  statisticsAll_ = makeUnavailableButton("Statistics &All", "BStatsAll", panel);
-  statisticsItem_ = makeUnavailableButton("Statistics &Item", "BStatsItem", panel);
+  statisticsAll_ = makeButton("Statistics &All", "BStatsAll", panel);
+  connect(statisticsAll_, &QPushButton::clicked, this, [this] { showStatisticsAll(); });
+  statisticsItem_ = makeButton("Statistics &Item", "BStatsItem", panel);
+  connect(statisticsItem_, &QPushButton::clicked, this, [this] { showItemStatistics(absentCode(), 5); });
   next1_ = makeButton("&Next", "BNext1", panel);
   QPushButton* close = makeButton("&Close", "BClose1", panel);
   connect(next1_, &QPushButton::clicked, this, [this] { next(); });
@@ -347,7 +342,8 @@ QWidget* ProxyWindow::buildProxyByPanel() {
 
   options_ = makeButton("Allocate Options", "BAllocOptions", panel);
   timetable_ = makeButton("&Timetable", "BTimetable", panel);
-  itemStatistics_ = makeUnavailableButton("&Item Statistics", "BItemStats", panel);
+  itemStatistics_ = makeButton("&Item Statistics", "BItemStats", panel);
+  connect(itemStatistics_, &QPushButton::clicked, this, [this] { showItemStatistics(shownItemCode(), 1); });
   allocate_ = makeButton("&Allocate Proxy", "BAllocate", panel);
   back3_ = makeButton("&Back", "BBack3", panel);
   close3_ = makeButton("&Close", "BClose3", panel);
@@ -459,8 +455,8 @@ void ProxyWindow::fillAbsentItems() {
   showing_ = false;
   // An empty list disables the list and its buttons.
   const bool any = !absentItems_.empty();
-  itemList_->setEnabled(any);
-  next1_->setEnabled(any);
+  for (QWidget* needsItem : std::initializer_list<QWidget*>{itemList_, statisticsAll_, statisticsItem_, next1_})
+    needsItem->setEnabled(any);
 }
 
 void ProxyWindow::chooseAbsentItem(int row) {
@@ -692,15 +688,32 @@ void ProxyWindow::applyConstraint(bool on) {
   rebuildCells();
 }
 
+// The item the panel in front is about: on "Proxy By" the highlighted candidate, elsewhere (and in
+// Undo, where the absent item takes its own periods back) the absent item.
+int ProxyWindow::shownItemCode() const {
+  if (panel() == Panel::ProxyBy && operation_ == Operation::Proxy) {
+    const int row = candidateList_->currentRow();
+    if (row >= 0 && row < static_cast<int>(candidates_.size())) return candidates_[static_cast<std::size_t>(row)].code;
+  }
+  return absentCode();
+}
+
+char ProxyWindow::viewKind() const { return kind_ == ItemKind::Class ? 'C' : 'T'; }
+
+// "Statistics &All": the statistics of every item of the kind, on the page of the items still short.
+void ProxyWindow::showStatisticsAll() {
+  guarded(prompter(), [this] { openItemKindStatistics(application_, showHelp_, this, school(), viewKind(), 4); });
+}
+
+void ProxyWindow::showItemStatistics(int code, int page) {
+  if (code == 0) return;
+  guarded(prompter(), [&] { openActiveGridStatistics(application_, showHelp_, this, school(), viewKind(), code, page); });
+}
+
 // "&Show Timetable" (the absent item's week) and "&Timetable" (the highlighted candidate's): the
 // availability window, after which the periods are read again.
 void ProxyWindow::showTimetable() {
-  int code = absentCode();
-  if (panel() == Panel::ProxyBy && operation_ == Operation::Proxy) {
-    const int row = candidateList_->currentRow();
-    if (row >= 0 && row < static_cast<int>(candidates_.size()))
-      code = candidates_[static_cast<std::size_t>(row)].code;
-  }
+  const int code = shownItemCode();
   if (code == 0) return;
   bool selected = false;
   guarded(prompter(), [&] {

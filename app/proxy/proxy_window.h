@@ -70,6 +70,8 @@ class ProxyWindow final : public QDialog, private proxy::ProxyRunListener {
   void choosePeriodFilter(proxy::PeriodFilterKind filter);
   void applyConstraint(bool on);
   void showTimetable();
+  void showStatisticsAll();
+  void showItemStatistics(int code, int page);
   // Panel 3.
   void chooseCandidateFilter(proxy::CandidateFilter filter);
   void tickCandidate(int row, bool on);
@@ -131,6 +133,8 @@ class ProxyWindow final : public QDialog, private proxy::ProxyRunListener {
   Prompter& prompter() { return application_.ports().prompter; }
   int school() { return session().schoolCode(); }
   int absentCode() const;
+  int shownItemCode() const;
+  char viewKind() const;
   QString absentName() const;
 
   shell::Application& application_;

@@ -603,11 +603,7 @@ void MainWindow::openAllocateSelect() {
 void MainWindow::openProxy() {
   if (!application_->isOpen()) return;
   if (observedPrompter_.ask(MessageKind::Warning, "Data backup recommended. Select Yes to backup.")) {
-    if (isAvailable(Command::Backup)) {
-      run(Command::Backup);
-    } else {
-      observedPrompter_.info(kNotAvailable);
-    }
+    run(Command::Backup);
   }
   runCommand([this] {
     if (application_->rsumechk()) {

@@ -17,7 +17,6 @@
 #include "app/charts/slice_chart.h"
 #include "app/proxy/proxy_results_window.h"
 #include "app/shell/main_window.h"
-#include "app/shell/not_available.h"
 #include "core/setup/constraint_text.h"
 #include "tests/app/support/allocation_data.h"
 #include "tests/app/support/window_controls.h"
@@ -179,7 +178,13 @@ class ProxyWindowTest : public QObject {
     QCOMPARE(control<QListWidget>(*window, "LBxItems")->count(), 0);
     QVERIFY(!control<QListWidget>(*window, "LBxItems")->isEnabled());
     QVERIFY(!control<QPushButton>(*window, "BNext1")->isEnabled());
-    QCOMPARE(control<QPushButton>(*window, "BStatsAll")->toolTip(), QString::fromLatin1(kNotAvailable));
+    for (const char* needsItem : {"BStatsAll", "BStatsItem"}) QVERIFY(!control<QPushButton>(*window, needsItem)->isEnabled());
+    // With an absent item listed, its statistics and those of all resources open on their pages.
+    window->chooseOperation(Operation::Proxy);
+    QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BStatsAll")->click(); }),
+             QStringLiteral("TF12 Resource Statistics"));
+    QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BStatsItem")->click(); }),
+             expected.first() + QStringLiteral(" - Statistics").prepend(QStringLiteral("TF10 ")));
   }
 
   // Proxy a teacher for two days and undo it: the audit passes both times, and with the default
@@ -420,17 +425,18 @@ class ProxyWindowTest : public QObject {
     QVERIFY(!control<QPushButton>(*window, "BStop")->isVisible());
   }
 
-  // The main window's "Pro&xy" recommends a backup first; either answer goes on to the window.
+  // The main window's "Pro&xy" recommends a backup first: Yes opens the backup window, and either
+  // answer goes on to the proxy window.
   void theMainWindowOffersABackupBeforeTheProxy_data() {
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("Yes") << true << QStringList{kBackupQuestion, kNotAvailable};
-    QTest::newRow("No") << false << QStringList{kBackupQuestion};
+    QTest::addColumn<QStringList>("windows");
+    QTest::newRow("Yes") << true << QStringList{"TF31", "TF32"};
+    QTest::newRow("No") << false << QStringList{"TF32"};
   }
 
   void theMainWindowOffersABackupBeforeTheProxy() {
     QFETCH(bool, answer);
-    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, windows);
     QTemporaryDir folder;
     AnsweringPrompter prompter;
     MainWindow window(QDir(folder.path()), prompter);
@@ -443,26 +449,26 @@ class ProxyWindowTest : public QObject {
     QVERIFY(window.application().session().setSchool(generated.school));
     window.refresh();
     prompter.answers.push_back(answer);
-    QString opened;
+    QStringList opened;
     QTimer watch;
     watch.setInterval(20);
     connect(&watch, &QTimer::timeout, &window, [&] {
       QWidget* front = QApplication::activeModalWidget();
       if (!front) return;
-      opened = front->objectName();
+      opened << front->objectName();
       static_cast<QDialog*>(front)->reject();
     });
     watch.start();
     QAction* proxy = window.findChild<QAction*>(QStringLiteral("actionProxy"));
     QVERIFY(proxy && proxy->isEnabled());
     proxy->trigger();
-    QTRY_VERIFY(!opened.isEmpty() && !QApplication::activeModalWidget());
+    QTRY_VERIFY(opened.contains(QStringLiteral("TF32")) && !QApplication::activeModalWidget());
     watch.stop();
-    QCOMPARE(opened, QStringLiteral("TF32"));
+    QCOMPARE(opened, windows);
     QVERIFY(window.proxyWindow());
     QStringList shown;
     for (const AnsweringPrompter::Box& box : prompter.boxes) shown << QString::fromStdString(box.text);
-    QCOMPARE(shown, boxes);
+    QCOMPARE(shown, QStringList{kBackupQuestion});
     QCOMPARE(prompter.boxes[0].kind, MessageKind::Warning);
     QVERIFY(prompter.boxes[0].question);
   }
