@@ -2,6 +2,7 @@
 
 #include "core/indents/indent_facts.h"
 #include "core/setup/constraint_editor.h"
+#include "core/store/default_constraint.h"
 #include "core/store/lookups.h"
 
 namespace tavrel::indents {
@@ -40,6 +41,16 @@ std::string recessOptionCaption(const std::optional<TAlloc>& current) {
 
 std::vector<std::string> constraintDisplay(const TAlloc& indent) {
   return setup::constraintLines(indent.AQUERY);
+}
+
+void applyConstraint(TAlloc& indent, const setup::ConstraintValues& values) {
+  AsgnDefault(indent, DefaultConstraint{.AQUERY = values.text,
+                                        .ASTLEC = values.firstPeriod,
+                                        .AENLEC = values.lastPeriod,
+                                        .ASTDAY = values.firstDay,
+                                        .AENDAY = values.lastDay,
+                                        .ALISTLEC = values.periodList,
+                                        .ALISTDAY = values.dayList});
 }
 
 ActiveIndentLimits limitsOfActiveIndent(Session& session, int serial) {

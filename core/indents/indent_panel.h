@@ -11,6 +11,7 @@
 
 #include "core/indents/field_checks.h"
 #include "core/indents/indent_creation.h"
+#include "core/setup/constraint_derivation.h"
 #include "core/store/session.h"
 
 namespace tavrel::indents {
@@ -37,6 +38,10 @@ std::string recessOptionCaption(const std::optional<store::TAlloc>& current);
 
 // The lines of the "Constraint :" list; empty (the list hidden) for an indent without constraint.
 std::vector<std::string> constraintDisplay(const store::TAlloc& indent);
+
+// Writes the constraint window's values into the indent being edited (`AsgnDefault`); the panel
+// saves it with the rest of the indent.
+void applyConstraint(store::TAlloc& indent, const setup::ConstraintValues& values);
 
 // The limit panel of an active indent.
 struct ActiveIndentLimits {
