@@ -9,7 +9,8 @@
 // --screenshot-window CODE   picture the window of that code instead (TF13, PMGrd, TF14, TFHLP, TF5, TF5T, TF5L, TF5P;
 //                            the school's windows TF11, PMGrid, TF22, TF4, TF18, TF8, TF7, TF9, TF25, TF3;
 //                            the allocation windows TF17, TF17R, TF17S, TF17E, TF23, TF24, TF24C, TF26;
-//                            the report windows TF19, TF6, TF20, TF19P, TF28)
+//                            the report windows TF19, TF6, TF20, TF19P, TF28;
+//                            the indent windows TF2, TF35, TF21)
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>

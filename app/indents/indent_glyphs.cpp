@@ -9,7 +9,7 @@ namespace tavrel::app {
 
 namespace {
 
-const QColor kOlive(128, 128, 0);
+const QColor kOlive(150, 150, 40);  // olive, light enough for the black glyph on it
 
 void drawSun(QPainter& painter, bool hollow) {
   const QPointF centre(12.5, 12.5);

@@ -58,7 +58,7 @@ void IndentGridView::paintEvent(QPaintEvent*) {
       painter.drawRect(box.adjusted(0, 0, -1, -1));
       const int code = grid_ ? grid_->code(cell) : 0;
       if (code == 0) continue;
-      painter.drawPixmap(box.topLeft() + QPoint(2, 2), indentGlyph(indents::glyphTraits(code, passive_)));
+      painter.drawPixmap(box.topLeft() + QPoint(1, 1), indentGlyph(indents::glyphTraits(code, passive_)));
     }
   }
   if (selected_) {

@@ -39,7 +39,7 @@ class IndentGridView final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  static constexpr int kCell = 29;  // a glyph and its margin
+  static constexpr int kCell = 27;  // a glyph and its margin
 
   bool passive_;
   const indents::IndentGrid* grid_ = nullptr;

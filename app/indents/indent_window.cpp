@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,7 +120,7 @@ IndentWindow::IndentWindow(shell::Application& application, ShowHelp showHelp, Q
   buildGridArea();
   buildMenus();
   addHelpKey(*this, "F2", showHelp_);
-  resize(1000, 700);
+  resize(1000, 720);
 }
 
 IndentWindow::~IndentWindow() = default;
@@ -230,7 +231,8 @@ void IndentWindow::buildEditPanel() {
   constraintLines_ = new QListWidget(panel_);
   constraintLines_->setObjectName(QStringLiteral("LBxConstraint"));
   constraintLines_->setFixedHeight(constraintLines_->fontMetrics().height() * 2 + 10);
-  form->addWidget(new QLabel(QStringLiteral("Constraint :"), panel_), row, 0);
+  constraintCaption_ = new QLabel(QStringLiteral("Constraint :"), panel_);
+  form->addWidget(constraintCaption_, row, 0);
   form->addWidget(constraintLines_, row, 1, 1, 4);
   ++row;
   connect(pickConstraint_, &QPushButton::clicked, this, [this] { chooseConstraint(); });
@@ -279,13 +281,17 @@ void IndentWindow::buildEditPanel() {
 
   allocation_ = new QGroupBox(panel_);
   allocation_->setObjectName(QStringLiteral("PnlAllocation"));
-  auto* allocationLayout = new QFormLayout(allocation_);
+  auto* allocationLayout = new QHBoxLayout(allocation_);
+  allocationLayout->setContentsMargins(6, 4, 6, 4);
   allocated_ = numberBox("DBEAllocated", 3, allocation_);
   allocated_->setReadOnly(true);
   priority_ = numberBox("DBEPriority", 1, allocation_);
   priority_->setReadOnly(true);
-  allocationLayout->addRow(QStringLiteral("Allocated"), allocated_);
-  allocationLayout->addRow(QStringLiteral("Allocate Priority"), priority_);
+  allocationLayout->addWidget(new QLabel(QStringLiteral("Allocated"), allocation_));
+  allocationLayout->addWidget(allocated_);
+  allocationLayout->addWidget(new QLabel(QStringLiteral("Allocate Priority"), allocation_));
+  allocationLayout->addWidget(priority_);
+  allocationLayout->addStretch(1);
   form->addWidget(allocation_, row, 0, 1, 5);
   ++row;
 
@@ -311,8 +317,9 @@ void IndentWindow::buildEditPanel() {
   limitsLayout->addWidget(resourceDay_, 4, 1);
   limitsLayout->addWidget(new QLabel(QStringLiteral("Week"), limits_), 4, 2);
   limitsLayout->addWidget(resourceWeek_, 4, 3);
-  limitsLayout->addWidget(new QLabel(QStringLiteral("Sequence "), limits_), 5, 0);
-  limitsLayout->addWidget(resourceSequence_, 5, 1);
+  limitsLayout->addWidget(new QLabel(QStringLiteral("Sequence "), limits_), 4, 4);
+  limitsLayout->addWidget(resourceSequence_, 4, 5);
+  limitsLayout->setVerticalSpacing(2);
   form->addWidget(limits_, row, 0, 1, 5);
   ++row;
   for (QLineEdit* box : {subjectLimit_, resourceLimit_, resourceDay_, resourceWeek_, resourceSequence_})
@@ -339,6 +346,7 @@ void IndentWindow::buildGridArea() {
   auto addTab = [this](const char* title, const char* regularName, const char* clusterName, bool multiple) {
     auto* page = new QWidget(newTabs_);
     auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(6, 4, 6, 4);
     for (IndentKind kind : {IndentKind::Regular, IndentKind::Cluster}) {
       QPushButton* made = button(kind == IndentKind::Regular ? QStringLiteral("Regular") : QStringLiteral("Cluster"),
                                  kind == IndentKind::Regular ? regularName : clusterName, page);
@@ -356,6 +364,8 @@ void IndentWindow::buildGridArea() {
   duplicatePanel_ = new QGroupBox(QStringLiteral("Passive Grid Duplicate:"), this);
   duplicatePanel_->setObjectName(QStringLiteral("PnlDuplicate"));
   auto* duplicateLayout = new QGridLayout(duplicatePanel_);
+  duplicateLayout->setContentsMargins(6, 2, 6, 2);
+  duplicateLayout->setVerticalSpacing(2);
   const char* itemNames[] = {"ChBxDuplicate1", "ChBxDuplicate2"};
   for (std::size_t which = 0; which < duplicateItems_.size(); ++which) {
     duplicateItems_[which] = new QCheckBox(duplicatePanel_);
@@ -402,9 +412,12 @@ void IndentWindow::buildGridArea() {
     allocate();
   });
 
-  filterPanel_ = new QGroupBox(QStringLiteral("Active Grid Filters:"), this);
+  // One line under the active grid, so that the window fits a 1024 × 768 screen.
+  filterPanel_ = new QWidget(this);
   filterPanel_->setObjectName(QStringLiteral("PnlFilter"));
   auto* filterLayout = new QHBoxLayout(filterPanel_);
+  filterLayout->setContentsMargins(0, 0, 0, 0);
+  filterLayout->addWidget(new QLabel(QStringLiteral("Active Grid Filters:"), filterPanel_));
   filterAll_ = new QRadioButton(QStringLiteral("All"), filterPanel_);
   filterAll_->setObjectName(QStringLiteral("RBAll"));
   filterAllocated_ = new QRadioButton(QStringLiteral("Allocated"), filterPanel_);
@@ -430,24 +443,28 @@ void IndentWindow::buildGridArea() {
   connect(reset_, &QPushButton::clicked, this, [this] { resetRestrictions(); });
 
   auto* right = new QVBoxLayout;
+  right->setSpacing(3);
   right->addWidget(viewed_);
   auto* top = new QHBoxLayout;
   top->addWidget(newTabs_);
   top->addWidget(duplicatePanel_, 1);
   right->addLayout(top);
-  right->addWidget(new QLabel(QStringLiteral("Passive Grid"), this));
-  right->addWidget(passiveView_);
+  stateButtons->insertWidget(0, new QLabel(QStringLiteral("Passive Grid"), this));
+  stateButtons->insertSpacing(1, 12);
   right->addLayout(stateButtons);
+  right->addWidget(passiveView_);
   right->addWidget(new QLabel(QStringLiteral("Active Grid"), this));
   right->addWidget(activeView_);
   right->addWidget(filterPanel_);
+  filterPanel_->setMinimumHeight(reset_->sizeHint().height());
   right->addStretch(1);
 
   auto* body = new QHBoxLayout;
   body->addWidget(panel_);
   body->addLayout(right, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setContentsMargins(4, 2, 4, 4);
+  layout->setSpacing(2);
   layout->addWidget(toolBar_);
   layout->addLayout(body, 1);
 }
@@ -559,6 +576,7 @@ void IndentWindow::showEvent(QShowEvent* event) {
     fillLookups();
     loadGrids(pendingSerial_);
     pendingSerial_.reset();
+    (selection_ && !selection_->activeGrid ? passiveView_ : activeView_)->setFocus();
   });
 }
 
@@ -684,6 +702,7 @@ void IndentWindow::showPanel() {
   constraintLines_->clear();
   for (const std::string& line : lines) constraintLines_->addItem(fromUtf8(line));
   constraintLines_->setVisible(!lines.empty());
+  constraintCaption_->setVisible(!lines.empty());
 
   const bool cluster = shown && indents::isCluster(indent);
   countLabel_->setVisible(!cluster);
@@ -912,7 +931,12 @@ bool IndentWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* field = qobject_cast<QWidget*>(watched);
   if (field && panel_->isAncestorOf(field) && !showing_) {
-    if (event->type() == QEvent::FocusIn) {
+    // Only a person moving into a field starts editing; the window coming to the front does not.
+    const auto* focus = static_cast<QFocusEvent*>(event);
+    const bool byPerson = event->type() == QEvent::FocusIn &&
+                          (focus->reason() == Qt::MouseFocusReason || focus->reason() == Qt::TabFocusReason ||
+                           focus->reason() == Qt::BacktabFocusReason || focus->reason() == Qt::ShortcutFocusReason);
+    if (event->type() == QEvent::FocusIn && byPerson) {
       if (auto* box = qobject_cast<QLineEdit*>(field)) {
         valueAtEntry_ = box->text();
         if (box == count_ && box->text() == QStringLiteral("0")) box->setText(fromUtf8(indents::countFieldText(0)));

@@ -172,6 +172,7 @@ class IndentWindow final : public QDialog {
   QLineEdit* constraint_ = nullptr;
   QPushButton* pickConstraint_ = nullptr;
   QListWidget* constraintLines_ = nullptr;
+  QLabel* constraintCaption_ = nullptr;
   QLabel* countLabel_ = nullptr;
   QLineEdit* count_ = nullptr;
   QLabel* clusterLabel_ = nullptr;
@@ -205,7 +206,7 @@ class IndentWindow final : public QDialog {
   QPushButton* passiveAllButton_ = nullptr;
   IndentGridView* passiveView_ = nullptr;
   IndentGridView* activeView_ = nullptr;
-  QGroupBox* filterPanel_ = nullptr;
+  QWidget* filterPanel_ = nullptr;
   QRadioButton* filterAll_ = nullptr;
   QRadioButton* filterAllocated_ = nullptr;
   QRadioButton* filterIncomplete_ = nullptr;

@@ -42,6 +42,7 @@ class AvailabilityWindow;
 class DefaultsWindow;
 class HelpWindow;
 class HintSwitch;
+class IndentWindow;
 class InstitutionView;
 class SchoolView;
 class ReportSetupWindow;
@@ -100,6 +101,7 @@ class MainWindow final : public QMainWindow {
   AllocationWindow* allocationWindow() const;      // none before its first use
   AllocateSelectWindow* allocateSelectWindow() const;  // none before its first use
   ReportSetupWindow* reportSetupWindow() const;    // none before its first use
+  IndentWindow* indentWindow() const;              // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -124,6 +126,11 @@ class MainWindow final : public QMainWindow {
   void openAllocateAll();
   void openAllocateSelect();
   void openReports();
+  // "&Class View", "&Resource View", "&Subject View": the indent window of view kind "C", "T", "S".
+  void openIndentView(char viewKind);
+  // The indent window on an item of the current school, with an indent selected (0: none); shown
+  // over the window in front. False when the item is not there.
+  bool showIndentWindowOn(char viewKind, int itemCode, int serial);
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -160,6 +167,8 @@ class MainWindow final : public QMainWindow {
   bool chooseItemOfView(char viewKind);
   void showAvailabilityWindow();
   void showSchoolAvailability();
+  IndentWindow& makeIndentWindow();
+  void showIndentWindow();
   void actOnPendingWindow(store::Session& session);
   void showSchoolView(bool resumeCheck, char create);
   void createOverSchoolView(char create);
@@ -197,6 +206,7 @@ class MainWindow final : public QMainWindow {
   QPointer<HelpWindow> help_;
   QPointer<AllocationWindow> allocation_;
   QPointer<AllocateSelectWindow> allocateSelect_;
+  QPointer<IndentWindow> indent_;
 
   bool shownOnce_ = false;
   bool activating_ = false;

@@ -13,6 +13,7 @@
 
 #include "app/engine/allocation_pictures.h"
 #include "app/grid/availability_window.h"
+#include "app/indents/indent_pictures.h"
 #include "app/reports/report_pictures.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
@@ -89,6 +90,7 @@ void finish(QWidget* shown, bool saved) {
 bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QString& file) {
   if (isSetupWindowPicture(code)) return saveSetupWindowPicture(mainWindow, code, file);
   if (isAllocationPicture(code)) return saveAllocationPicture(mainWindow, code, file);
+  if (isIndentPicture(code)) return saveIndentPicture(mainWindow, code, file);
   const QString reportWindow = reportPictureWindow(code);
   const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
                              : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")
