@@ -892,6 +892,9 @@ bool IndentWindow::leaveField(QLineEdit* field) {
   } else {
     which = indents::IndentField::ResourceSequence;
   }
+  const bool indentField = which == indents::IndentField::Count || which == indents::IndentField::ClusterSize ||
+                           which == indents::IndentField::ClustersPerWeek;
+  if (indentField && !indents::isActive(*current_)) enterEditing();
   const std::optional<int> value = indents::checkIndentField(session(), which, typed);
   if (!value) {
     field->setText(valueAtEntry_);
