@@ -73,10 +73,6 @@ void IndentGridView::mousePressEvent(QMouseEvent* event) {
   if (const std::optional<int> cell = cellAt(event->position().toPoint())) emit cellClicked(*cell);
 }
 
-void IndentGridView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (const std::optional<int> cell = cellAt(event->position().toPoint())) emit cellDoubleClicked(*cell);
-}
-
 void IndentGridView::contextMenuEvent(QContextMenuEvent* event) {
   emit menuRequested(cellAt(event->pos()), event->globalPos());
 }

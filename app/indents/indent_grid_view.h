@@ -1,6 +1,6 @@
 // One grid of the indent window drawn as glyphs: nine rows, as many columns as the grid has, the
-// selected cell outlined. A click selects a cell, a double click and the context menu are passed
-// on; the arrow keys move the selection within the indents shown.
+// selected cell outlined. A click selects a cell and the context menu is passed on; the arrow keys
+// move the selection within the indents shown.
 #pragma once
 
 #include <QWidget>
@@ -28,13 +28,11 @@ class IndentGridView final : public QWidget {
 
  signals:
   void cellClicked(int cell);
-  void cellDoubleClicked(int cell);
   void menuRequested(std::optional<int> cell, const QPoint& globalPosition);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

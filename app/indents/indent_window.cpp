@@ -241,10 +241,11 @@ void IndentWindow::buildEditPanel() {
   count_ = numberBox("DBECount", 2, panel_);
   clusterLabel_ = new QLabel(QStringLiteral("Cluster of"), panel_);
   cluster_ = numberBox("DBECluster", 1, panel_);
+  // A regular indent shows its count, a cluster its size and clusters a week, in the same place.
   form->addWidget(countLabel_, row, 0);
   form->addWidget(count_, row, 1);
-  form->addWidget(clusterLabel_, row, 2);
-  form->addWidget(cluster_, row, 3);
+  form->addWidget(clusterLabel_, row, 0);
+  form->addWidget(cluster_, row, 1);
   ++row;
   occurenceLabel_ = new QLabel(QStringLiteral("Occurence"), panel_);
   occurence_ = numberBox("DBEOccurence", 1, panel_);
@@ -407,10 +408,6 @@ void IndentWindow::buildGridArea() {
       (active ? activeMenu_ : passiveMenu_)->popup(at);
     });
   }
-  connect(activeView_, &IndentGridView::cellDoubleClicked, this, [this](int cell) {
-    selectCell(true, cell);
-    allocate();
-  });
 
   // One line under the active grid, so that the window fits a 1024 × 768 screen.
   filterPanel_ = new QWidget(this);
@@ -850,6 +847,11 @@ bool IndentWindow::save() {
 
 void IndentWindow::chooseItem(Dimension dimension, int code) {
   if (showing_ || !current_) return;
+  if (indents::isActive(*current_)) {
+    // Refused on entering the list; the list shows the indent's own value again.
+    showPanel();
+    return;
+  }
   enterEditing();
   if (!editing_) return;
   (dimension == Dimension::Class ? current_->ACLASS : dimension == Dimension::Resource ? current_->ATEACHER
