@@ -12,6 +12,7 @@
 //                            the proxy window TF32, TF32B;
 //                            the report windows TF19, TF6, TF20, TF19P, TF28;
 //                            the tools and inter-school windows TF31, TF31R, TF33, TF33U, TF16;
+//                            the indent windows TF2, TF35, TF21;
 //                            the chart windows TF10, TF12, TF12T, TF12S, TF27, TF34, a page as TF10-4)
 #include <QApplication>
 #include <QCommandLineParser>

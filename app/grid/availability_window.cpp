@@ -130,9 +130,9 @@ void AvailabilityWindow::buildToolBar() {
     bool available;
   };
   const View views[] = {
-      {ViewRequest::Class, "Class View", "actionClassView", kPictureClassView, false},
-      {ViewRequest::Resource, "Resource View", "actionResourceView", kPictureResourceView, false},
-      {ViewRequest::Subject, "Subject View", "actionSubjectView", kPictureSubjectView, false},
+      {ViewRequest::Class, "Class View", "actionClassView", kPictureClassView, true},
+      {ViewRequest::Resource, "Resource View", "actionResourceView", kPictureResourceView, true},
+      {ViewRequest::Subject, "Subject View", "actionSubjectView", kPictureSubjectView, true},
       {ViewRequest::School, "School View", "actionSchoolView", kPictureSchoolView, false},
       {ViewRequest::Institution, "Institution View", "actionInstitutionView", kPictureInstitutionView, true},
   };
@@ -473,8 +473,8 @@ void AvailabilityWindow::showCellMenu(const grid::LabelPosition& label, const QP
   cellMenu_->clear();
   QAction* edit = cellMenu_->addAction(fromUtf8(captions.edit));
   edit->setObjectName(QStringLiteral("actionCellEdit"));
-  edit->setToolTip(QString::fromLatin1(kNotAvailable));
-  edit->setEnabled(false);
+  edit->setEnabled(captions.enabled && openIndent_);
+  connect(edit, &QAction::triggered, this, [this, label] { editCellIndent(label); });
   QAction* periods = cellMenu_->addAction(fromUtf8(captions.showPeriods));
   periods->setObjectName(QStringLiteral("actionCellShowPeriods"));
   periods->setEnabled(captions.enabled);
@@ -484,6 +484,27 @@ void AvailabilityWindow::showCellMenu(const grid::LabelPosition& label, const QP
   statistics->setEnabled(captions.enabled);
   connect(statistics, &QAction::triggered, this, [this, label] { showItemStatistics(label); });
   cellMenu_->popup(where);
+}
+
+void AvailabilityWindow::editCellIndent(const grid::LabelPosition& label) {
+  if (!model_ || !model_->hasOwner() || !openIndent_) return;
+  const grid::NamedItem item = grid::namedItem(model_->grid(), label);
+  const char viewKind = item.kind == grid::NamedKind::Subject    ? 'S'
+                        : item.kind == grid::NamedKind::Class    ? 'C'
+                        : item.kind == grid::NamedKind::Resource ? 'T'
+                                                                 : 'N';
+  if (viewKind == 'N') return;
+  const int serial = model_->grid().at(label.day, label.period).serial;
+  // The indent window moves the session to its own item; this grid comes back to its owner after.
+  const grid::GridOwner owner = model_->owner();
+  const char viewKindBefore = session().viewKind;
+  openIndent_(viewKind, item.code, serial);
+  command([&] {
+    session().viewKind = viewKindBefore;
+    grid::selectOwner(session(), owner);
+    model_.reset();
+    model_.emplace(session(), grid::GridOpening{});
+  });
 }
 
 }  // namespace tavrel::app

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,11 @@ class AvailabilityWindow final : public QDialog {
 
   // What the next opening is to show besides the owner's week (the indent window's placed indent).
   void setOpening(const grid::GridOpening& opening) { opening_ = opening; }
+  // How the cell's "&Edit" shows the indent window on the item a label names, with the cell's
+  // indent selected: view kind ("C", "T", "S"), the item's code and the indent's serial.
+  using IndentOpener = std::function<void(char viewKind, int itemCode, int serial)>;
+  void setIndentOpener(IndentOpener open) { openIndent_ = std::move(open); }
+  void editCellIndent(const grid::LabelPosition& label);  // the cell's "&Edit"
 
   // The commands, as the toolbar, the popup menus and the keys run them.
   void selectLabel(const grid::LabelPosition& label);
@@ -98,6 +104,7 @@ class AvailabilityWindow final : public QDialog {
   shell::Application& application_;
   ShowHelp showHelp_;
   grid::GridOpening opening_;
+  IndentOpener openIndent_;
   std::optional<grid::AvailabilityGrid> model_;
   int placedWidth_ = 0;  // the width the window had when the week was last fitted
 

@@ -69,6 +69,7 @@ class SchoolView final : public QDialog {
   void selectSchoolFromList();
   void stepSchool(int step);  // store::Step as an int: first, next, prior, last
   void requestItemTimetable();
+  void requestItemView();
   void requestInstitutionView();
   void setStatus(setup::GridKind kind, int status);  // 1 "All" to 5 "Passive Present"
   void setBasis(setup::GridKind kind, int basis);     // 1 or 2

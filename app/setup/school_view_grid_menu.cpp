@@ -120,6 +120,7 @@ void SchoolView::enableItemCommands(const setup::ItemCommands& allowed, bool ite
   itemStatistics_->setText(itemChosen ? QStringLiteral("S&tatistics") : QStringLiteral("Item S&tatistics"));
   // An item with indents, active or passive, has statistics to show.
   itemStatistics_->setEnabled(itemChosen && (allowed.deleteActive || allowed.deletePassive));
+  itemView_->setEnabled(itemChosen);
   itemTimetable_->setEnabled(itemChosen && chosenKind_ && *chosenKind_ != GridKind::Subject);
 }
 

@@ -15,7 +15,6 @@
 #include "app/setup/item_grid_model.h"
 #include "app/shell/busy_cursor.h"
 #include "app/shell/guarded.h"
-#include "app/shell/not_available.h"
 
 namespace tavrel::app {
 
@@ -161,7 +160,7 @@ void SchoolView::enterGrid(GridKind kind) {
   const KindWords& w = words(kind);
   if (focused_ != kind || !chosenKind_ || *chosenKind_ != kind) {
     itemView_->setText(QString::fromLatin1(w.itemViewPopup));
-    itemView_->setToolTip(QString::fromLatin1(w.itemView) + QLatin1Char('\n') + QString::fromLatin1(kNotAvailable));
+    itemView_->setToolTip(QString::fromLatin1(w.itemView));
     if (kind != GridKind::Subject) {
       itemTimetable_->setText(QString::fromLatin1(w.timetablePopup));
       itemTimetable_->setToolTip(QString::fromLatin1(w.timetableHint));

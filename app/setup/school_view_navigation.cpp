@@ -13,7 +13,7 @@
 #include "app/setup/item_grid_model.h"
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
-#include "app/shell/not_available.h"
+#include "core/indents/viewed_item.h"
 #include "app/shell/pictures.h"
 #include "app/shell/school_picker.h"
 #include "core/grid/grid_navigation.h"
@@ -38,7 +38,8 @@ void SchoolView::buildButtonBar() {
   // The indent window that shows an item's indents comes with its own part of the program.
   itemView_ = action(QStringLiteral("Cl&ass View"), "actionItemView", kPictureClassView);
   itemView_->setEnabled(false);
-  itemView_->setToolTip(QStringLiteral("Class View\n") + QString::fromLatin1(kNotAvailable));
+  itemView_->setToolTip(QStringLiteral("Class View"));
+  connect(itemView_, &QAction::triggered, this, [this] { requestItemView(); });
   itemTimetable_ = action(QStringLiteral("Class Availability/&Timetable"), "actionItemTimetable",
                           kPictureClassAvailability);
   connect(itemTimetable_, &QAction::triggered, this, [this] { requestItemTimetable(); });
@@ -185,6 +186,27 @@ void SchoolView::requestItemTimetable() {
     session().viewKind = classes ? 'C' : 'T';
     done(QDialog::Accepted);
     if (!isVisible()) session().pendingWindow = 'T';
+  });
+}
+
+// The indent window of the chosen item: it is made the current item of its kind, and the main
+// window opens the view on the pending code "W".
+void SchoolView::requestItemView() {
+  guarded(prompter(), [this] {
+    const std::optional<int> code = chosenCode();
+    if (!code) {
+      prompter().beep();
+      return;
+    }
+    if (!postDetails()) return;
+    const char kind = viewKindOf(*chosenKind_);
+    if (!indents::selectViewedItem(session(), {kind, *code})) {
+      prompter().error(panel(*chosenKind_).name->text().toStdString() + " not found.");
+      return;
+    }
+    session().viewKind = kind;
+    done(QDialog::Accepted);
+    if (!isVisible()) session().pendingWindow = 'W';
   });
 }
 

@@ -21,6 +21,7 @@
 #include "app/proxy/proxy_window.h"
 #include "app/grid/availability_window.h"
 #include "app/interschool/interschool_window.h"
+#include "app/indents/indent_window.h"
 #include "app/ports/progress_dialog.h"
 #include "app/reports/report_setup_window.h"
 #include "app/setup/institution_view.h"
@@ -37,6 +38,10 @@
 #include "app/shell/tip_dialog.h"
 #include "app/shell/user_guide_pane.h"
 #include "core/grid/grid_navigation.h"
+#pragma push_macro("slots")
+#undef slots
+#include "core/indents/viewed_item.h"
+#pragma pop_macro("slots")
 #include "core/shell/help_topics.h"
 #include "core/shell/hint_setting.h"
 #include "core/shell/institution_reset.h"
@@ -366,6 +371,15 @@ void MainWindow::run(Command command) {
     case Command::ResourceAvailability:
       openAvailability('T');
       break;
+    case Command::ClassView:
+      openIndentView('C');
+      break;
+    case Command::ResourceView:
+      openIndentView('T');
+      break;
+    case Command::SubjectView:
+      openIndentView('S');
+      break;
     case Command::ResetInstitution:
       resetInstitution();
       break;
@@ -651,7 +665,11 @@ void MainWindow::openAvailability(char viewKind) {
 }
 
 AvailabilityWindow& MainWindow::makeAvailabilityWindow() {
-  if (!availability_) availability_ = new AvailabilityWindow(*application_, helpOpener(), this);
+  if (!availability_) {
+    availability_ = new AvailabilityWindow(*application_, helpOpener(), this);
+    availability_->setIndentOpener(
+        [this](char viewKind, int itemCode, int serial) { showIndentWindowOn(viewKind, itemCode, serial); });
+  }
   return *availability_;
 }
 
@@ -659,6 +677,17 @@ bool MainWindow::chooseItemOfView(char viewKind) {
   store::Session& session = application_->session();
   const bool classes = viewKind == 'C';
   std::vector<ListPicker::Item> items;
+  if (viewKind == 'S') {
+    for (const store::TSubj& row : session.subjects().rows()) items.push_back({row.SUBCODE, fromUtf8(row.SUBNAME)});
+    if (items.empty()) return false;
+    const std::optional<store::TSubj> current = session.subjects().current();
+    if (items.size() > 1) {
+      ListPicker picker(items, current ? current->SUBCODE : 0, QStringLiteral("Subject :"), this);
+      if (runModal(picker) != QDialog::Accepted || picker.chosen() == 0) return false;
+      return indents::selectViewedItem(session, {'S', picker.chosen()});
+    }
+    return indents::selectViewedItem(session, {'S', items.front().code});
+  }
   if (classes) {
     for (const store::TClas& row : session.classes().rows()) items.push_back({row.CLSCODE, fromUtf8(row.CLSNAME)});
   } else {
@@ -686,6 +715,54 @@ void MainWindow::showSchoolAvailability() {
   if (!application_->isOpen()) return;
   application_->session().viewKind = 'L';
   runOverFront(makeAvailabilityWindow());
+}
+
+// ---- The indent window -----------------------------------------------------------------------
+
+void MainWindow::openIndentView(char viewKind) {
+  runCommand([this, viewKind] {
+    store::Session& session = application_->session();
+    session.viewKind = viewKind;
+    if (application_->rsumechk()) {
+      session.pendingWindow = 'X';
+      refresh();
+      return;
+    }
+    if (session.pendingWindow == 'N' && !chooseItemOfView(viewKind)) {
+      refresh();
+      return;
+    }
+    IndentWindow& window = makeIndentWindow();
+    if (window.prepareCurrent()) runModal(window);
+    refresh();
+  });
+}
+
+IndentWindow& MainWindow::makeIndentWindow() {
+  if (!indent_) indent_ = new IndentWindow(*application_, helpOpener(), this);
+  return *indent_;
+}
+
+IndentWindow* MainWindow::indentWindow() const {
+  return indent_;
+}
+
+void MainWindow::showIndentWindow() {
+  // Asked for by a window that made the item of the view kind current.
+  runCommand([this] {
+    IndentWindow& window = makeIndentWindow();
+    if (window.prepareCurrent()) runModal(window);
+    refresh();
+  });
+}
+
+bool MainWindow::showIndentWindowOn(char viewKind, int itemCode, int serial) {
+  if (!application_->isOpen()) return false;
+  IndentWindow& window = makeIndentWindow();
+  const std::optional<int> selected = serial > 0 ? std::optional<int>(serial) : std::nullopt;
+  if (!window.prepare(application_->session().schoolCode(), viewKind, itemCode, selected)) return false;
+  runOverFront(window);
+  return true;
 }
 
 // ---- Reports ---------------------------------------------------------------------------------
@@ -806,6 +883,8 @@ void MainWindow::releaseWorkWindows() {
   allocateSelect_ = nullptr;
   if (proxy_) proxy_->deleteLater();
   proxy_ = nullptr;
+  if (indent_) indent_->deleteLater();
+  indent_ = nullptr;
   if (reports_) reports_->deleteLater();
   reports_ = nullptr;
   if (interSchool_) interSchool_->deleteLater();
@@ -860,19 +939,14 @@ void MainWindow::actOnPendingWindow(store::Session& session) {
       });
       break;
     case 'V':
-    case 'W': {
-      // The indent window of a view is not in this version: a class or resource is shown in its
-      // availability and timetable window instead, a subject is refused with the usual words.
-      const char kind = session.viewKind;
-      if (kind == 'C' || kind == 'T') {
-        session.pendingWindow = 'A';
-        actOnPendingWindow(session);
-      } else {
-        session.pendingWindow = 'N';
-        QTimer::singleShot(0, this, [this] { observedPrompter_.info(kNotAvailable); });
-      }
+    case 'W':
+      // The indent window of the current view kind, on the item the asking window made current.
+      QTimer::singleShot(0, this, [this] {
+        if (!application_->isOpen()) return;
+        const char pending = application_->session().pendingWindow;
+        if (pending == 'V' || pending == 'W') showIndentWindow();
+      });
       break;
-    }
     case 'X':
       // The resume question was answered Yes: the allocation window opens ready to resume.
       QTimer::singleShot(0, this, [this] {
@@ -896,6 +970,9 @@ bool MainWindow::isAvailable(Command command) {
     case Command::Defaults:
     case Command::ClassAvailability:
     case Command::ResourceAvailability:
+    case Command::ClassView:
+    case Command::ResourceView:
+    case Command::SubjectView:
     case Command::AllocateAll:
     case Command::AllocateSelect:
     case Command::Proxy:

@@ -47,6 +47,7 @@ class DefaultsWindow;
 class FolderCommandWindow;
 class HelpWindow;
 class HintSwitch;
+class IndentWindow;
 class InstitutionView;
 class InterSchoolWindow;
 class SchoolView;
@@ -110,6 +111,7 @@ class MainWindow final : public QMainWindow {
   InterSchoolWindow* interSchoolWindow() const;    // none before its first use
   FolderCommandWindow* backupWindow() const;       // none before its first use
   FolderCommandWindow* archiveWindow() const;      // none before its first use
+  IndentWindow* indentWindow() const;              // none before its first use
   HelpWindow* helpWindow() const;
 
   // How every window opens the help window on its topic (F1).
@@ -139,6 +141,11 @@ class MainWindow final : public QMainWindow {
   void openInterSchool();  // "&InterSchool"
   // "&Backup", "&Restore Backup", "&Zip" and "&Unzip": the backup or archive window in that mode.
   void openFolderCommand(shell::BackupMode mode);
+  // "&Class View", "&Resource View", "&Subject View": the indent window of view kind "C", "T", "S".
+  void openIndentView(char viewKind);
+  // The indent window on an item of the current school, with an indent selected (0: none); shown
+  // over the window in front. False when the item is not there.
+  bool showIndentWindowOn(char viewKind, int itemCode, int serial);
   void showHelp(const std::string& topicCode);
 
  signals:
@@ -175,6 +182,8 @@ class MainWindow final : public QMainWindow {
   bool chooseItemOfView(char viewKind);
   void showAvailabilityWindow();
   void showSchoolAvailability();
+  IndentWindow& makeIndentWindow();
+  void showIndentWindow();
   void actOnPendingWindow(store::Session& session);
   void showSchoolView(bool resumeCheck, char create);
   void createOverSchoolView(char create);
@@ -217,6 +226,7 @@ class MainWindow final : public QMainWindow {
   // The backup and archive windows run the release of the data themselves and outlive it.
   QPointer<BackupWindow> backup_;
   QPointer<ArchiveWindow> archive_;
+  QPointer<IndentWindow> indent_;
 
   bool shownOnce_ = false;
   bool activating_ = false;

@@ -14,6 +14,7 @@
 #include "app/engine/allocation_pictures.h"
 #include "app/grid/availability_window.h"
 #include "app/proxy/proxy_pictures.h"
+#include "app/indents/indent_pictures.h"
 #include "app/reports/report_pictures.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/school_grid_model.h"
@@ -95,6 +96,7 @@ bool saveWindowPicture(MainWindow& mainWindow, const QString& code, const QStrin
   if (isStatisticsPicture(code)) return saveStatisticsPicture(mainWindow, code, file);
   if (isProxyPicture(code)) return saveProxyPicture(mainWindow, code, file);
   if (isToolsPicture(code)) return saveToolsPicture(mainWindow, code, file);
+  if (isIndentPicture(code)) return saveIndentPicture(mainWindow, code, file);
   const QString reportWindow = reportPictureWindow(code);
   const QString windowCode = !reportWindow.isEmpty()       ? reportWindow
                              : code == QStringLiteral("PMGrd") ? QStringLiteral("TF13")

@@ -72,6 +72,10 @@ std::string comparedToOf(std::string_view line) {
 
 }  // namespace
 
+std::vector<std::string> constraintLines(std::string_view storedText) {
+  return linesOf(storedText);
+}
+
 std::string constraintCaption(std::string_view schoolName, ConstraintUse use) {
   return std::string(schoolName) +
          (use == ConstraintUse::Allocation ? " - Allocation Constraint" : " - Proxy Constraint");

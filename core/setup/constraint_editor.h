@@ -19,6 +19,10 @@ namespace tavrel::setup {
 
 enum class ConstraintUse { Allocation, Proxy };
 
+// The conditions of a stored constraint text as lines, the way the constraint window and the
+// indent window's "Constraint :" list show them: empty for "None".
+std::vector<std::string> constraintLines(std::string_view storedText);
+
 // The window's caption: school name + " - Allocation Constraint" or " - Proxy Constraint".
 std::string constraintCaption(std::string_view schoolName, ConstraintUse use);
 

@@ -278,6 +278,45 @@ class AvailabilityWindowTest : public QObject {
     QVERIFY(!command(*window, "actionWeekSetup")->isEnabled());  // Art is still there
   }
 
+  void theCellsEditOpensTheIndentWindowOnTheCellsIndent() {
+    auto window = open('C', grid::GridOwner{GridKind::Class, school_->c7a});
+    QVERIFY(window);
+    struct Opened {
+      char kind;
+      int code;
+      int serial;
+    };
+    std::vector<Opened> opened;
+    window->setIndentOpener([&](char kind, int code, int serial) {
+      opened.push_back({kind, code, serial});
+      data_->session().viewKind = kind;  // as the indent window leaves it
+    });
+    struct Case {
+      LabelPosition label;
+      Opened expected;
+    };
+    const Case cases[] = {
+        {{1, 1, LabelLine::Lower}, {'T', school_->kim, school_->single}},
+        {{2, 4, LabelLine::Upper}, {'S', school_->maths, school_->block}},
+    };
+    for (const Case& c : cases) {
+      click(*window, c.label);
+      rightClick(*window, c.label);
+      QMenu* cell = window->cellMenu();
+      QTRY_VERIFY(cell->isVisible());
+      QAction* edit = command(*window, "actionCellEdit");
+      QVERIFY(edit->isEnabled());
+      edit->trigger();
+      cell->close();
+      QCOMPARE(opened.back().kind, c.expected.kind);
+      QCOMPARE(opened.back().code, c.expected.code);
+      QCOMPARE(opened.back().serial, c.expected.serial);
+      // Back from the indent window, the grid shows its own class again.
+      QCOMPARE(window->model()->owner().code, school_->c7a);
+      QCOMPARE(data_->session().viewKind, 'C');
+    }
+  }
+
   void theResourceGridMarksAPartTimeResourceAndSteps() {
     auto window = open('C', grid::GridOwner{GridKind::Class, school_->c7a});
     QVERIFY(window);

@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "app/grid/availability_window.h"
+#include "app/indents/indent_window.h"
 #include "app/shell/list_picker.h"
 #include "app/shell/school_picker.h"
 #include "app/shell/user_guide_pane.h"
@@ -376,6 +377,58 @@ class MainWindowTest : public QObject {
     window->refresh();
     QTRY_COMPARE(shown.size(), 3);
     QCOMPARE(shown.last(), QStringLiteral("SCHOOL1 - Class Availability/Timetable (All)"));
+    QCOMPARE(session.pendingWindow, 'N');
+    QVERIFY(prompter_.boxes.empty());
+  }
+
+  void theViewCommandsOpenTheIndentWindowOfTheChosenItem() {
+    auto window = startWindow();
+    QVERIFY(window);
+    store::Session& session = window->application().session();
+    testing::SchoolFixture school(window->application().store(), session, {.swrkdays = 608});
+    const int cls = school.addClass("7A");
+    school.addResource("MS OSEI");
+    const int maths = school.addSubject("Maths");
+    school.addSubject("Art");
+    session.flush(store::kFlushClasses);
+    session.flush(store::kFlushResources);
+    session.flush(store::kFlushSubjects);
+    window->refresh();
+    for (const char* name : {"SBClass", "SBResource", "SBSubject", "actionClassView", "actionNewIndentSubject"}) {
+      QVERIFY2(action(*window, name)->isEnabled(), name);
+    }
+
+    QStringList shown;
+    auto closeWhenShown = [&shown] {
+      QWidget* front = QApplication::activeModalWidget();
+      shown << (front ? front->objectName() + QLatin1Char(' ') + front->windowTitle() : QString());
+      if (front) static_cast<QDialog*>(front)->reject();
+    };
+    // One class: its view opens straight away.
+    QTimer::singleShot(0, closeWhenShown);
+    action(*window, "SBClass")->trigger();
+    QCOMPARE(shown, QStringList{QStringLiteral("TF2 SCHOOL1 - Class View (7A)")});
+
+    // Two subjects: the list first, then the view of the one picked.
+    QTimer::singleShot(0, window.get(), [&closeWhenShown] {
+      auto* picker = qobject_cast<ListPicker*>(QApplication::activeModalWidget());
+      QVERIFY(picker);
+      picker->list()->setCurrentRow(1);  // name order: Art, Maths
+      picker->accept();
+      QTimer::singleShot(0, closeWhenShown);
+    });
+    action(*window, "actionSubjectView")->trigger();
+    QCOMPARE(shown.last(), QStringLiteral("TF2 SCHOOL1 - Subject View (Maths)"));
+    QCOMPARE(window->indentWindow()->view().code, maths);
+
+    // A window asking for the class view through the pending-window code.
+    session.viewKind = 'C';
+    session.pendingWindow = 'V';
+    QTimer::singleShot(50, closeWhenShown);
+    window->refresh();
+    QTRY_COMPARE(shown.size(), 3);
+    QCOMPARE(shown.last(), QStringLiteral("TF2 SCHOOL1 - Class View (7A)"));
+    QCOMPARE(window->indentWindow()->view().code, cls);
     QCOMPARE(session.pendingWindow, 'N');
     QVERIFY(prompter_.boxes.empty());
   }

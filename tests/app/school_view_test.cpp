@@ -412,11 +412,24 @@ class SchoolViewTest : public QObject {
                                 "Resource, Part Time"}));
   }
 
-  void itemTimetableAndInstitutionViewCloseWithTheirCodes() {
+  void itemTimetableItemViewAndInstitutionViewCloseWithTheirCodes() {
     makeSchool();
     addClasses(2);
+    addResource(1, "MR OKAFOR");
     auto view = open();
     QVERIFY(view);
+    // The item view: the chosen resource becomes current and the indent window is asked for.
+    choose(*view, GridKind::Resource, 0);
+    QAction* itemView = menuItem(*view, "actionItemView");
+    QVERIFY(itemView->isEnabled());
+    itemView->trigger();
+    QVERIFY(!view->isVisible());
+    QCOMPARE(data_->session().pendingWindow, 'W');
+    QCOMPARE(data_->session().viewKind, 'T');
+    QCOMPARE(data_->session().resources().current()->TEACCODE, 1);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowActive(view.get()));
+
     choose(*view, GridKind::Class, 1);
     menuItem(*view, "actionItemTimetable")->trigger();
     QVERIFY(!view->isVisible());

@@ -68,15 +68,23 @@ inline GeneratedSchool addGeneratedSchool(ProgramStart& program) {
   return generated;
 }
 
-// The sample's senior school, imported as the program imports it and current; 0 when it failed.
-inline int addSampleSeniorSchool(ProgramStart& program) {
-  auto document = exchange::readDocumentFile(std::filesystem::path(TAVREL_SAMPLES_DIR) / "ashcombe-hill-senior.json");
+// A school of the sample, imported as the program imports it and current; 0 when it failed.
+inline int addSampleSchool(ProgramStart& program, const char* file) {
+  auto document = exchange::readDocumentFile(std::filesystem::path(TAVREL_SAMPLES_DIR) / file);
   if (!document.ok()) return 0;
   SilentProgress progress;
   auto imported = exchange::importSchool(program.store(), progress, *document);
   if (!imported.ok()) return 0;
   program.session().setSchool(imported->schoolCode);
   return imported->schoolCode;
+}
+
+inline int addSampleSeniorSchool(ProgramStart& program) {
+  return addSampleSchool(program, "ashcombe-hill-senior.json");
+}
+
+inline int addSampleJuniorSchool(ProgramStart& program) {
+  return addSampleSchool(program, "ashcombe-hill-junior.json");
 }
 
 // A school of 2 days of 2 periods whose one indent (7A, MS OSEI, Maths) asks for 3 periods with a
