@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "core/ports/collecting_prompter.h"
+#include "core/shell/archive.h"
 #include "core/shell/backup_restore.h"
 #include "core/shell/staged_replace.h"
 #include "core/shell/backup_rotation.h"
@@ -337,6 +339,49 @@ TEST_F(ApplicationTest, RestoreMendsADataSetThatLostATableFile) {
   EXPECT_EQ(restored.outcome, ProceedOutcome::Done);
   ASSERT_TRUE(app.isOpen());
   EXPECT_EQ(app.store().table<TSubj>().count(TSubj::primary), 1);
+}
+
+// Restore and unzip mend a data set whose table file is gone or is no database any more: the
+// program started to replace the data set runs without its tables, and the replaced data set
+// opens with what the backup or the archive held.
+TEST_F(ApplicationTest, RestoreAndUnzipMendADataSetWithAMissingOrDamagedTableFile) {
+  const fs::path data = folder.path() / "Data", backup = folder.path() / "kept", archives = folder.path() / "zips";
+  fs::create_directories(backup);
+  fs::create_directories(archives);
+  {
+    CollectingPrompter yes(true);
+    Application quiet(ProgramFolders{folder.path()}, Ports{yes, progress, clock});
+    ASSERT_TRUE(quiet.start().ok());
+    ASSERT_TRUE(quiet.activate().ok());
+    addSubject(quiet, "Maths", 1);
+    ASSERT_EQ(backupOrRestore(quiet, BackupMode::Backup, {data.string(), backup.string()}).outcome,
+              ProceedOutcome::Done);
+    ASSERT_EQ(zipOrUnzip(quiet, BackupMode::Zip, {data.string(), archives.string()}).outcome, ProceedOutcome::Done);
+  }
+  for (bool missing : {true, false}) {
+    for (BackupMode mode : {BackupMode::Restore, BackupMode::Unzip}) {
+      SCOPED_TRACE(std::string(missing ? "missing" : "not a database") +
+                   (mode == BackupMode::Restore ? ", restore" : ", unzip"));
+      if (missing) {
+        fs::remove(data / "tvrl_3.db");
+      } else {
+        std::ofstream(data / "tvrl_3.db", std::ios::trunc) << "no table file";
+      }
+      CollectingPrompter yes(true);
+      Application app(ProgramFolders{folder.path()}, Ports{yes, progress, clock});
+      ASSERT_TRUE(app.start(Access::Write, Application::Unopened::Allowed).ok());
+      ASSERT_TRUE(app.activate().ok());
+      EXPECT_FALSE(app.isOpen());
+      ASSERT_FALSE(yes.messages().empty());
+      EXPECT_NE(yes.messages().front().text.find("tvrl_3.db"), std::string::npos) << yes.messages().front().text;
+      const ProceedResult mended = mode == BackupMode::Restore
+                                       ? backupOrRestore(app, mode, {data.string(), backup.string()})
+                                       : zipOrUnzip(app, mode, {data.string(), archives.string()});
+      EXPECT_EQ(mended.outcome, ProceedOutcome::Done) << yes.textSince(0);
+      ASSERT_TRUE(app.isOpen());
+      EXPECT_EQ(app.store().table<TSubj>().count(TSubj::primary), 1);
+    }
+  }
 }
 
 // A restore killed half-way through its swap is finished by the next start, before any table is
