@@ -204,6 +204,12 @@ Status Store::openGroup(Group& group, const fs::path& folder) {
   group.connection = std::make_unique<Connection>(folder / tableByNumber(group.mainTable)->fileName());
   Connection& connection = *group.connection;
   connection.execute("PRAGMA busy_timeout = 2000");
+  // A command is one transaction with savepoints inside (every routine it calls opens its own),
+  // and SQLite keeps the pages a savepoint may have to give back in a statement journal. On disk
+  // that journal took most of an import's time (one pwrite per page touched, hundreds of
+  // thousands for a large school); in memory it holds only pages that existed when the savepoint
+  // began, and it goes with the transaction.
+  connection.execute("PRAGMA temp_store = MEMORY");
   for (int number : group.attachedTables) {
     connection.attach(folder / tableByNumber(number)->fileName(), schemaOf(layout, number));
   }
@@ -315,7 +321,7 @@ void Store::begin() {
   ++depth_;
   std::string savepoint = "SAVEPOINT level" + std::to_string(depth_);
   for (const auto& group : groups_) {
-    group->connection->execute(savepoint);
+    group->connection->executeRepeated(savepoint);
     if (depth_ == 1) {
       group->undo->start();
     } else {
@@ -332,7 +338,7 @@ void Store::commit() {
   }
   std::string release = "RELEASE level" + std::to_string(depth_);
   for (const auto& group : groups_) {
-    group->connection->execute(release);
+    group->connection->executeRepeated(release);
     group->undo->leaveLevel();
   }
   --depth_;
