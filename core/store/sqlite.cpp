@@ -166,24 +166,7 @@ Connection::Connection(const std::filesystem::path& file) {
   sqlite3_extended_result_codes(db_, 1);
 }
 
-Connection::~Connection() {
-  repeated_.clear();  // every statement is finalized before the connection closes
-  sqlite3_close_v2(db_);
-}
-
-void Connection::executeRepeated(const std::string& sql) {
-  auto found = repeated_.find(sql);
-  if (found == repeated_.end()) found = repeated_.emplace(sql, Statement(db_, sql)).first;
-  Statement& statement = found->second;
-  try {
-    while (statement.step()) {
-    }
-  } catch (const StoreError&) {
-    statement.reset();
-    throw;
-  }
-  statement.reset();
-}
+Connection::~Connection() { sqlite3_close_v2(db_); }
 
 void Connection::execute(std::string_view sql) {
   char* error = nullptr;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,10 +61,6 @@ class Connection {
   ~Connection();
 
   void execute(std::string_view sql);
-  // One statement the connection runs again and again (the savepoints every transaction opens and
-  // releases): prepared once and kept, since parsing it anew each time was a large part of a
-  // command that runs many small transactions inside one, such as an import.
-  void executeRepeated(const std::string& sql);
   void attach(const std::filesystem::path& file, std::string_view schema);
   std::int64_t lastInsertRowid() const;
   int changes() const;
@@ -73,7 +68,6 @@ class Connection {
 
  private:
   sqlite3* db_ = nullptr;
-  std::map<std::string, Statement> repeated_;
 };
 
 // SQLite's primary result code for a violated UNIQUE constraint.

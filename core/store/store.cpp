@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -24,6 +25,24 @@ struct Store::Group {
   // Log rows of complete commands, dropped along with the group's next change.
   std::vector<std::int64_t> finishedUndo;
   std::vector<std::int64_t> finishedMarks;
+  // The savepoint statements of nested transactions, prepared once: parsing them anew each time
+  // was a large part of a command that runs many small transactions inside one, such as an
+  // import. Declared last, so that they are finalized before the connection closes.
+  std::map<std::string, Statement> savepoints;
+
+  void runSavepoint(const std::string& sql) {
+    auto found = savepoints.find(sql);
+    if (found == savepoints.end()) found = savepoints.emplace(sql, Statement(connection->handle(), sql)).first;
+    Statement& statement = found->second;
+    try {
+      while (statement.step()) {
+      }
+    } catch (const StoreError&) {
+      statement.reset();
+      throw;
+    }
+    statement.reset();
+  }
 };
 
 namespace {
@@ -321,7 +340,7 @@ void Store::begin() {
   ++depth_;
   std::string savepoint = "SAVEPOINT level" + std::to_string(depth_);
   for (const auto& group : groups_) {
-    group->connection->executeRepeated(savepoint);
+    group->runSavepoint(savepoint);
     if (depth_ == 1) {
       group->undo->start();
     } else {
@@ -338,7 +357,7 @@ void Store::commit() {
   }
   std::string release = "RELEASE level" + std::to_string(depth_);
   for (const auto& group : groups_) {
-    group->connection->executeRepeated(release);
+    group->runSavepoint(release);
     group->undo->leaveLevel();
   }
   --depth_;
