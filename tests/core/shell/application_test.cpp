@@ -341,7 +341,8 @@ TEST_F(ApplicationTest, RestoreMendsADataSetThatLostATableFile) {
   EXPECT_EQ(app.store().table<TSubj>().count(TSubj::primary), 1);
 }
 
-// Restore and unzip mend a data set whose table file is gone or is no database any more: the
+// Restore and unzip mend a data set whose table file is gone, is no database any more or has
+// damaged pages: the
 // program started to replace the data set runs without its tables, and the replaced data set
 // opens with what the backup or the archive held.
 TEST_F(ApplicationTest, RestoreAndUnzipMendADataSetWithAMissingOrDamagedTableFile) {
@@ -358,22 +359,29 @@ TEST_F(ApplicationTest, RestoreAndUnzipMendADataSetWithAMissingOrDamagedTableFil
               ProceedOutcome::Done);
     ASSERT_EQ(zipOrUnzip(quiet, BackupMode::Zip, {data.string(), archives.string()}).outcome, ProceedOutcome::Done);
   }
-  for (bool missing : {true, false}) {
+  enum class Damage { Missing, NotADatabase, BrokenPages };
+  for (Damage damage : {Damage::Missing, Damage::NotADatabase, Damage::BrokenPages}) {
     for (BackupMode mode : {BackupMode::Restore, BackupMode::Unzip}) {
-      SCOPED_TRACE(std::string(missing ? "missing" : "not a database") +
-                   (mode == BackupMode::Restore ? ", restore" : ", unzip"));
-      if (missing) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(damage)) + (mode == BackupMode::Restore ? ", restore" : ", unzip"));
+      if (damage == Damage::Missing) {
         fs::remove(data / "tvrl_3.db");
-      } else {
+      } else if (damage == Damage::NotADatabase) {
         std::ofstream(data / "tvrl_3.db", std::ios::trunc) << "no table file";
+      } else {
+        // The header still names a database; the pages after it are overwritten.
+        std::fstream file(data / "tvrl_3.db", std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096);
+        for (int i = 0; i < 4 * 4096; ++i) file.put(static_cast<char>(0xA5));
       }
       CollectingPrompter yes(true);
       Application app(ProgramFolders{folder.path()}, Ports{yes, progress, clock});
       ASSERT_TRUE(app.start(Access::Write, Application::Unopened::Allowed).ok());
       ASSERT_TRUE(app.activate().ok());
+      // A lost or foreign file is named; damaged pages are met at the first read of them.
       EXPECT_FALSE(app.isOpen());
       ASSERT_FALSE(yes.messages().empty());
-      EXPECT_NE(yes.messages().front().text.find("tvrl_3.db"), std::string::npos) << yes.messages().front().text;
+      const std::string& said = yes.messages().front().text;
+      EXPECT_NE(said.find(damage == Damage::BrokenPages ? "cannot be used" : "tvrl_3.db"), std::string::npos) << said;
       const ProceedResult mended = mode == BackupMode::Restore
                                        ? backupOrRestore(app, mode, {data.string(), backup.string()})
                                        : zipOrUnzip(app, mode, {data.string(), archives.string()});
