@@ -127,9 +127,16 @@ Status Application::create() {
   auto opened = Store::open(folders_, dataSet_);
   if (!opened) return Error{opened.error()};
   store_ = std::move(opened.value());
-  session_ = std::make_unique<Session>(*store_, ports_.prompter);
-  // The school the person was working on stays current across the reopening.
-  if (rememberedSchool_ == 0 || !session_->setSchool(rememberedSchool_)) session_->selectFirstSchool();
+  try {
+    session_ = std::make_unique<Session>(*store_, ports_.prompter);
+    // The school the person was working on stays current across the reopening.
+    if (rememberedSchool_ == 0 || !session_->setSchool(rememberedSchool_)) session_->selectFirstSchool();
+  } catch (const StoreError& error) {
+    // The session reads the tables at once: damaged pages show here.
+    session_.reset();
+    store_.reset();
+    return Error{unusableDataSetMessage(folders_, error)};
+  }
   return {};
 }
 
