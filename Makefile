@@ -40,14 +40,16 @@ sanitize: deps
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
 # Long fuzzing runs of every target (FUZZ_SECONDS each) in the sanitizer build, from the target's
-# seeds and regression inputs, keeping what they find in $(BUILD_ASAN)/fuzz-corpus/<target>. A crash
+# seeds and regression inputs (and its dictionary tests/fuzz/<target>.dict, when it has one), keeping
+# what they find in $(BUILD_ASAN)/fuzz-corpus/<target>. A crash
 # leaves its input as crash-* in the current folder: keep it in tests/fuzz/regressions/<target>.
 fuzz: sanitize
 	@for f in $(BUILD_ASAN)/bin/fuzz_*; do \
 	  name=$$(basename $$f); \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	  mkdir -p $(BUILD_ASAN)/fuzz-corpus/$$name; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 $(BUILD_ASAN)/fuzz-corpus/$$name \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 \
+	    $$(ls tests/fuzz/$$name.dict 2>/dev/null | sed 's/^/-dict=/') $(BUILD_ASAN)/fuzz-corpus/$$name \
 	    $$(ls -d tests/fuzz/corpus/$$name tests/fuzz/regressions/$$name 2>/dev/null) || exit 1; \
 	done
 

@@ -1,14 +1,19 @@
 // Start-up of the program on the largest institution the system allows in practice: 9 schools of
 // 200 classes and 200 resources, that is 9 × 401 × 108 = 389,772 timetable rows. Timed: program
 // start (`Application::start`, which opens the tables and checks the indexes) and the first
-// main-window activation (`Application::activate`), whose backup rotation copies the data folder.
+// main-window activation (`Application::activate`), which rotates the automatic backups when the
+// data set changed since the last rotation.
 //
-// The rotation's cost depends on what the backup folders already hold, so the activation is timed
-// in three states of the folder:
-//   no_backups     a fresh installation: the data are copied once, into "Backup Current";
-//   data_changed   every file changed since the last start: "Backup Current" goes to "Backup
-//                  Previous" and the data to "Backup Current", so everything is copied twice;
-//   unchanged      a start right after another one: every backup is still exact and is skipped.
+// A rotation takes a consistent snapshot of every table file with SQLite's backup API into a
+// temporary folder and swaps it in by renames (Current becomes Previous); whether it happens
+// depends on the fingerprint the last rotation left in "Backup Current". The activation is timed
+// in three states of the data folder:
+//   no_backups     a fresh installation: every table is snapshotted once and the new folder
+//                  becomes "Backup Current";
+//   data_changed   a command committed since the last rotation: every table is snapshotted, the
+//                  old "Backup Current" becomes "Backup Previous" and the oldest generation goes;
+//   unchanged      a start right after another one: the fingerprint (size, time, identity and
+//                  SQLite's change counter of each table file) matches and nothing is copied.
 //
 // Own flags, given before the benchmark library's:
 //   --program-folder=DIR  use (and when empty, fill) this program folder instead of a temporary one
@@ -28,6 +33,7 @@
 #include "core/ports/progress.h"
 #include "core/ports/prompter.h"
 #include "core/shell/application.h"
+#include "core/shell/backup_rotation.h"
 #include "tests/support/bulk_data_set.h"
 #include "tests/support/temp_folder.h"
 
@@ -86,46 +92,23 @@ const fs::path& largeProgramFolder() {
   return folder;
 }
 
-// Copies the ordinary files of `source` into `target` with their modification times, so that the
-// rotation finds the copies exact.
-void mirrorFiles(const fs::path& source, const fs::path& target) {
-  fs::create_directories(target);
-  for (const auto& entry : fs::directory_iterator(source)) {
-    if (!entry.is_regular_file()) continue;
-    fs::path copy = target / entry.path().filename();
-    fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
-    fs::last_write_time(copy, entry.last_write_time());
-  }
-}
+enum class Backups { None, DataChanged, Unchanged };
 
-void touchFiles(const fs::path& folder, fs::file_time_type when) {
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file()) fs::last_write_time(entry.path(), when);
-  }
-}
-
-enum class Backups { None, Stale, Exact };
-
+// Brings the backup folders into the state to time. The rotations made here are outside the
+// timing: they leave the fingerprint a real earlier start would have left.
 void prepareBackups(const store::ProgramFolders& folders, Backups state) {
-  switch (state) {
-    case Backups::None:
-      fs::remove_all(folders.backupCurrent());
-      fs::remove_all(folders.backupPrevious());
-      break;
-    case Backups::Stale: {
-      mirrorFiles(folders.live(), folders.backupCurrent());
-      mirrorFiles(folders.live(), folders.backupPrevious());
-      // Touch both: Current then differs from Previous, and the data from Current.
-      auto now = fs::file_time_type::clock::now();
-      touchFiles(folders.backupCurrent(), now);
-      touchFiles(folders.live(), now + std::chrono::seconds(1));
-      break;
-    }
-    case Backups::Exact:
-      mirrorFiles(folders.live(), folders.backupCurrent());
-      mirrorFiles(folders.live(), folders.backupPrevious());
-      break;
+  fs::remove_all(folders.backupCurrent());
+  fs::remove_all(folders.backupPrevious());
+  if (state == Backups::None) return;
+  SilentProgress progress;
+  for (int generation = 0; generation < 2; ++generation) {
+    if (generation > 0) fs::last_write_time(folders.live() / "tvrl_1.db", fs::file_time_type::clock::now());
+    if (!shell::rotateBackups(folders, progress)) throw std::runtime_error("rotation failed");
   }
+  // A commit since the last rotation: the table file's time (and with a real commit, SQLite's
+  // change counter) differs from the fingerprint, so the activation rotates.
+  if (state == Backups::DataChanged)
+    fs::last_write_time(folders.live() / "tvrl_1.db", fs::file_time_type::clock::now());
 }
 
 void BM_GenerateLargeDataSet(benchmark::State& state) {
@@ -165,11 +148,11 @@ BENCHMARK_CAPTURE(BM_StartAndActivate, no_backups, Backups::None)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_StartAndActivate, data_changed, Backups::Stale)
+BENCHMARK_CAPTURE(BM_StartAndActivate, data_changed, Backups::DataChanged)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();
-BENCHMARK_CAPTURE(BM_StartAndActivate, unchanged, Backups::Exact)
+BENCHMARK_CAPTURE(BM_StartAndActivate, unchanged, Backups::Unchanged)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Whole-program start-up: `tavrel-cli info` on the large generated data set (9 schools of 200 classes
 # and 200 resources, 389,772 timetable rows), timed by /usr/bin/time -v for wall time and peak
-# resident memory, in the states of the backup folders that decide the cost of the rotation, with
-# the data in the page cache (warm) and evicted from it (cold, as after a reboot).
+# resident memory, with the data in the page cache (warm) and evicted from it (cold, as after a
+# reboot). `info` only reads, and a reading command never rotates the backups: what a rotation
+# costs (SQLite snapshots of every table, only when the data set changed) is timed by the
+# activation cases of bench_startup.
 #
 # Usage: bench/startup.sh [BUILD_DIR] [PROGRAM_FOLDER]
 #   BUILD_DIR       where tavrel-cli and bench_startup were built (default: build)
@@ -64,18 +66,7 @@ measure() {
   printf '%-58s wall %9s   peak RSS %8s KiB\n' "$label" "$wall" "$rss"
 }
 
-rm -rf "$current" "$previous"
-measure "warm, no backups yet (data copied once)"
-measure "warm, second start (Backup Current copied to Previous)"
-measure "warm, backups unchanged (nothing copied)"
-touch -d "1 minute ago" "$current"/tvrl_*.db
-touch "$data"/tvrl_*.db
-measure "warm, data changed (nothing skipped: copied twice)"
-
-rm -rf "$current" "$previous"
-evict "$data"
-measure "cold, no backups yet (data copied once)"
+measure "warm"
+measure "warm, second start"
 evict "$data" "$current" "$previous"
-measure "cold, second start (Backup Current copied to Previous)"
-evict "$data" "$current" "$previous"
-measure "cold, backups unchanged (nothing copied)"
+measure "cold (tables read from the disk)"

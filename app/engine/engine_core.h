@@ -21,4 +21,5 @@
 #include "core/indents/single_allocation.h"
 #include "core/indents/statistics_repair.h"
 #include "core/indents/timetable_undo.h"
+#include "core/indents/viewed_item.h"
 #pragma pop_macro("slots")

@@ -13,7 +13,7 @@
 #include "app/setup/item_grid_model.h"
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
-#include "core/indents/viewed_item.h"
+#include "app/engine/engine_core.h"
 #include "app/shell/pictures.h"
 #include "app/shell/school_picker.h"
 #include "core/grid/grid_navigation.h"

@@ -156,7 +156,8 @@ void SubjectWindow::saveNotesOfCurrent() {
   if (current_ == 0 || session().schoolCode() == 0) return;
   const std::string typed = notes_->toPlainText().toStdString();
   if (typed == setup::subjectNotes(store(), session().schoolCode(), current_)) return;
-  setup::saveSubjectNotes(store(), session().schoolCode(), current_, typed);
+  if (Status saved = setup::saveSubjectNotes(store(), session().schoolCode(), current_, typed); !saved)
+    prompter().error(saved.error());
 }
 
 void SubjectWindow::showLink() {

@@ -226,9 +226,13 @@ void CompletionModel::addResourceRules() {
       if (side == RowSide::Resource) asked[code] += indent.blocks * indent.hand.blockSize;
     }
   }
-  for (auto& [row, cells] : cells_) {
+  for (auto& entry : cells_) {
+    const auto& row = entry.first;
     if (row.first != RowSide::Resource) continue;
     const int resource = row.second;
+    // Through the pair, not a structured binding: clang 14 (the sanitizer and fuzz build) cannot
+    // capture a binding in a lambda.
+    const auto& cells = entry.second;
     auto cell = [&](int day, int period) -> const std::vector<int>& {
       return cells[static_cast<std::size_t>(slotOf(day, period))];
     };

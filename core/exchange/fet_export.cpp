@@ -9,6 +9,7 @@
 #include "core/engine/placement_rules.h"
 #include "core/setup/constraint_derivation.h"
 #include "core/store/encoded_lists.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::exchange {
 
@@ -16,8 +17,11 @@ namespace {
 
 using Node = pugi::xml_node;
 
+// Every text of the file passes here: a name kept before the text rules held (or written into the
+// data set by another program) still makes a well-formed file, and a name reads the same at each
+// place the file names it.
 void add(Node parent, const char* name, const std::string& value) {
-  parent.append_child(name).text().set(value.c_str());
+  parent.append_child(name).text().set(text::wellFormed(value, text::TextUse::Name).c_str());
 }
 void add(Node parent, const char* name, int value) { add(parent, name, std::to_string(value)); }
 
@@ -80,6 +84,7 @@ class FetWriter {
     finishConstraint(constraint(space, "ConstraintBasicCompulsorySpace"));
     std::ostringstream out;
     xml.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    for (std::string& line : leftOut_) line = text::wellFormed(line, text::TextUse::Name);
     return {out.str(), leftOut_};
   }
 

@@ -290,7 +290,8 @@ class Importer {
       }
       Transaction tx(store_);
       setup::ensureSubjectLink(store_, school_, code);
-      setup::saveSubjectNotes(store_, school_, code, entry.notes);
+      if (Status saved = setup::saveSubjectNotes(store_, school_, code, entry.notes); !saved)
+        return Error{element("subjects", i) + "/notes: " + saved.error()};
       tx.commit();
       subjectCodes_[key(entry.name)] = code;
       if (!advance("subjects")) return stopped();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/setup/notes.h"
 #include "core/util/result.h"
 
 namespace tavrel::exchange {
@@ -15,9 +16,8 @@ namespace tavrel::exchange {
 inline constexpr const char* kFormatName = "tavrel-school";
 inline constexpr int kFormatVersion = 1;
 
-// The longest note on a subject, class or resource. Notes are read whole by every command that
-// touches the item, so a note of megabytes would weigh on all of them.
-inline constexpr std::size_t kMostNoteCharacters = 4000;
+// The longest note on a subject, class or resource: the data set's own limit.
+inline constexpr std::size_t kMostNoteCharacters = setup::kMostNoteCharacters;
 
 struct Slot {
   int day = 0;     // 1 to 9

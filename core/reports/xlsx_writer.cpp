@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "core/util/text.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::reports {
 
@@ -72,21 +73,29 @@ class Formats {
   std::map<std::tuple<bool, int, int>, lxw_format*> lines_;
 };
 
+// The library writes a text's bytes into the workbook's XML as they are: a name kept before the
+// text rules held (or written into the data set by another program) must not make the shared
+// strings malformed. A cell keeps its line breaks.
+std::string sheetText(const std::string& text, text::TextUse use) { return text::wellFormed(text, use); }
+
 // Writes a header, caption or closing line on `row`: a centred text alone is merged across the
 // sheet; texts at the edges go in the first and last columns.
 void writeLine(lxw_worksheet* sheet, Formats& formats, lxw_row_t row, const HeaderLine& line, lxw_col_t lastColumn) {
   const bool alone = line.left.empty() && line.right.empty();
   if (!line.centre.empty()) {
     lxw_format* format = formats.line(line, Align::Centre);
+    const std::string centre = sheetText(line.centre, text::TextUse::Name);
     if (alone && lastColumn > 0) {
-      worksheet_merge_range(sheet, row, 0, row, lastColumn, line.centre.c_str(), format);
+      worksheet_merge_range(sheet, row, 0, row, lastColumn, centre.c_str(), format);
     } else {
-      worksheet_write_string(sheet, row, static_cast<lxw_col_t>(alone ? 0 : lastColumn / 2), line.centre.c_str(), format);
+      worksheet_write_string(sheet, row, static_cast<lxw_col_t>(alone ? 0 : lastColumn / 2), centre.c_str(), format);
     }
   }
-  if (!line.left.empty()) worksheet_write_string(sheet, row, 0, line.left.c_str(), formats.line(line, Align::Left));
+  if (!line.left.empty())
+    worksheet_write_string(sheet, row, 0, sheetText(line.left, text::TextUse::Name).c_str(), formats.line(line, Align::Left));
   if (!line.right.empty())
-    worksheet_write_string(sheet, row, lastColumn, line.right.c_str(), formats.line(line, Align::Right));
+    worksheet_write_string(sheet, row, lastColumn, sheetText(line.right, text::TextUse::Name).c_str(),
+                           formats.line(line, Align::Right));
   if (line.size == LineSize::Title) worksheet_set_row(sheet, row, 20, nullptr);
 }
 
@@ -94,7 +103,7 @@ void writeRow(lxw_worksheet* sheet, Formats& formats, lxw_row_t row, const Table
   lxw_col_t column = 0;
   for (const TableCell& c : tableRow.cells) {
     lxw_format* format = formats.cell(c, ruled);
-    const std::string text = c.flowingText();
+    const std::string text = sheetText(c.flowingText(), text::TextUse::Note);
     const auto span = static_cast<lxw_col_t>(std::max(c.span, 1));
     if (span > 1) {
       worksheet_merge_range(sheet, row, column, row, static_cast<lxw_col_t>(column + span - 1), text.c_str(), format);
@@ -150,6 +159,7 @@ void writePage(lxw_workbook* workbook, Formats& formats, const ReportDocument& d
 }
 
 std::string validSheetName(std::string name) {
+  name = sheetText(name, text::TextUse::Name);
   for (char& c : name) {
     if (std::string_view("[]:*?/\\").find(c) != std::string_view::npos) c = '-';
   }

@@ -4,6 +4,7 @@
 
 #include "core/setup/item_deletion.h"
 #include "core/setup/item_details.h"
+#include "core/setup/notes.h"
 
 namespace tavrel::setup {
 
@@ -80,22 +81,25 @@ std::optional<SelectionDetails> selectionDetails(Session& session, ItemKind kind
   return details;
 }
 
-void saveItemNotes(Session& session, ItemKind kind, int code, const std::string& notes) {
+bool saveItemNotes(Session& session, ItemKind kind, int code, const std::string& notes) {
   Store& store = session.store();
   const int school = session.schoolCode();
   if (kind == ItemKind::Class) {
     auto row = store.table<TClas>().find(TClas::CLASCODE, {school, code});
-    if (!row || row->CLSNOTES == notes) return;
+    if (!row || row->CLSNOTES == notes) return true;
+    if (notesRefused(session.prompter(), notes)) return false;
     row->CLSNOTES = notes;
     store.table<TClas>().update(*row);
     session.flush(kFlushClasses);
   } else {
     auto row = store.table<TTeac>().find(TTeac::TEACCODE, {school, code});
-    if (!row || row->TCHNOTES == notes) return;
+    if (!row || row->TCHNOTES == notes) return true;
+    if (notesRefused(session.prompter(), notes)) return false;
     row->TCHNOTES = notes;
     store.table<TTeac>().update(*row);
     session.flush(kFlushResources);
   }
+  return true;
 }
 
 bool saveResourceStatus(Session& session, int code, const std::string& perDay, const std::string& perWeek,

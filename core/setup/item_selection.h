@@ -43,8 +43,9 @@ struct SelectionDetails {
 
 std::optional<SelectionDetails> selectionDetails(store::Session& session, ItemKind kind, int code);
 
-// The notes box, stored as it is left.
-void saveItemNotes(store::Session& session, ItemKind kind, int code, const std::string& notes);
+// The notes box, stored as it is left; false after a refusal of the notes rule was shown (nothing
+// is saved then).
+bool saveItemNotes(store::Session& session, ItemKind kind, int code, const std::string& notes);
 
 // The limits-and-status panel of a resource, stored as it is left; each limit is checked against
 // the school's week first (the range message is shown and false returned on a refusal).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/setup/notes.h"
 #include "core/setup/schools.h"
 #include "core/store/item_cascade.h"
 #include "core/store/limit_messages.h"
@@ -384,6 +385,7 @@ std::optional<int> saveNewItem(Session& session, Progress& progress, ItemKind ki
     return std::nullopt;
   }
   if (nameRefused(session, kind, form, std::nullopt)) return std::nullopt;
+  if (notesRefused(session.prompter(), form.notes)) return std::nullopt;
   const int code = nextItemCode(highestIssued(*session.school(), kind));
   if (!hasRows(store, school, kind, code) && !prepareItemRows(session, progress, kind, 1))
     return std::nullopt;
@@ -402,6 +404,7 @@ std::optional<int> saveEditedItem(Session& session, ItemKind kind, int code, con
   const int school = session.schoolCode();
   if (membersMissing(session, form)) return std::nullopt;
   if (nameRefused(session, kind, form, code)) return std::nullopt;
+  if (notesRefused(session.prompter(), form.notes)) return std::nullopt;
   auto before = itemForm(store, school, kind, code);
   if (!before) return std::nullopt;
   const bool groupChanged = before->group != form.group ||

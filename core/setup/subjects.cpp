@@ -1,6 +1,7 @@
 #include "core/setup/subjects.h"
 
 #include "core/setup/items.h"
+#include "core/setup/notes.h"
 #include "core/setup/schools.h"
 #include "core/store/item_cascade.h"
 #include "core/util/text.h"
@@ -51,11 +52,13 @@ std::string subjectNotes(Store& store, int school, int subject) {
   return link ? link->SCTNOTES : std::string();
 }
 
-void saveSubjectNotes(Store& store, int school, int subject, const std::string& notes) {
+Status saveSubjectNotes(Store& store, int school, int subject, const std::string& notes) {
+  if (auto refusal = notesRefusal(notes)) return Error{*refusal};
   TSctl link = ensureSubjectLink(store, school, subject);
-  if (link.SCTNOTES == notes) return;
+  if (link.SCTNOTES == notes) return {};
   link.SCTNOTES = notes;
   store.table<TSctl>().update(link);
+  return {};
 }
 
 std::optional<int> createSubject(Session& session, const std::string& name, const std::string& notes) {
@@ -73,9 +76,10 @@ std::optional<int> createSubject(Session& session, const std::string& name, cons
     session.prompter().info("Upper limit of 999 subjects exceeded.Cancelling new creation.");
     return std::nullopt;
   }
+  if (notesRefused(session.prompter(), notes)) return std::nullopt;
   Transaction tx(store);
   int code = appendSubject(store, upper);
-  if (session.schoolCode() != 0) saveSubjectNotes(store, session.schoolCode(), code, notes);
+  if (session.schoolCode() != 0 && !saveSubjectNotes(store, session.schoolCode(), code, notes)) return std::nullopt;
   tx.commit();
   session.flush(kFlushSubjects);
   return code;
@@ -104,6 +108,7 @@ bool editSubject(Session& session, int subject, const std::string& name, const s
     session.prompter().error("Empty Subject name. Restoring old one.");
     return false;
   }
+  if (notesRefused(session.prompter(), notes)) return false;
   Transaction tx(store);
   if (text::cutToWidth(upper, kNameWidth) != current->SUBNAME) {
     if (subjectNamed(store, upper)) {
@@ -113,7 +118,7 @@ bool editSubject(Session& session, int subject, const std::string& name, const s
     current->SUBNAME = upper;
     store.table<TSubj>().update(*current);
   }
-  saveSubjectNotes(store, session.schoolCode(), subject, notes);
+  if (!saveSubjectNotes(store, session.schoolCode(), subject, notes)) return false;
   tx.commit();
   session.flush(kFlushSubjects);
   return true;

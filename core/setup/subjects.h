@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/store/session.h"
+#include "core/util/result.h"
 
 namespace tavrel::setup {
 
@@ -21,7 +22,8 @@ int appendSubject(store::Store& store, const std::string& name);
 // The school's link to the subject, made with zero counters when missing.
 store::TSctl ensureSubjectLink(store::Store& store, int school, int subject);
 std::string subjectNotes(store::Store& store, int school, int subject);
-void saveSubjectNotes(store::Store& store, int school, int subject, const std::string& notes);
+// Refused, with nothing saved, when the notes break the notes rule (core/setup/notes.h).
+Status saveSubjectNotes(store::Store& store, int school, int subject, const std::string& notes);
 
 // "&Accept" (and "&NextNew") of a new subject in the subject window: the code of the new subject,
 // or nothing after the refusal was shown.

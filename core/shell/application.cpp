@@ -32,6 +32,13 @@ void removeStaleCompanionFiles(const fs::path& folder) {
   }
 }
 
+// A data set whose table file has a sound header but damaged pages opens and fails at its first read.
+std::string unusableDataSetMessage(const ProgramFolders& folders, const StoreError& error) {
+  return "The tables in " + folders.live().string() + " cannot be used: " + error.what() +
+         ". Restore the data set from a backup with Restore (tavrel-cli restore FOLDER), for instance from the "
+         "automatic backup in " + folders.backupCurrent().string() + " or " + folders.backupPrevious().string() + ".";
+}
+
 }  // namespace
 
 Application::Application(ProgramFolders folders, Ports ports) : folders_(std::move(folders)), ports_(ports) {}
@@ -58,8 +65,13 @@ Status Application::start(Access access, Unopened unopened) {
   // Here the folders hold whole data sets again: only now may a table be opened.
   Status opened = create();
   if (opened) {
-    store_->rebuildIndexes();
-    session_->selectFirstSchool();
+    try {
+      store_->rebuildIndexes();
+      session_->selectFirstSchool();
+    } catch (const StoreError& error) {
+      release();
+      opened = Error{unusableDataSetMessage(folders_, error)};
+    }
   }
   if (access == Access::Read && lock_.access() == Access::Write) {
     if (Status shared = lock_.share(); !shared) return shared;
@@ -115,9 +127,16 @@ Status Application::create() {
   auto opened = Store::open(folders_, dataSet_);
   if (!opened) return Error{opened.error()};
   store_ = std::move(opened.value());
-  session_ = std::make_unique<Session>(*store_, ports_.prompter);
-  // The school the person was working on stays current across the reopening.
-  if (rememberedSchool_ == 0 || !session_->setSchool(rememberedSchool_)) session_->selectFirstSchool();
+  try {
+    session_ = std::make_unique<Session>(*store_, ports_.prompter);
+    // The school the person was working on stays current across the reopening.
+    if (rememberedSchool_ == 0 || !session_->setSchool(rememberedSchool_)) session_->selectFirstSchool();
+  } catch (const StoreError& error) {
+    // The session reads the tables at once: damaged pages show here.
+    session_.reset();
+    store_.reset();
+    return Error{unusableDataSetMessage(folders_, error)};
+  }
   return {};
 }
 
@@ -166,6 +185,20 @@ void Application::repairSchools(bool upgrade) {
 Status Application::activate() {
   // A program that runs to mend a data set that cannot be opened has nothing to back up or repair.
   if (!store_ && mayStayUnopened_) return {};
+  try {
+    return activateOpened();
+  } catch (const StoreError& error) {
+    // A damaged page met while backing up or repairing: a program that runs to mend the data set
+    // goes on without its tables; any other one is refused with the reason.
+    ports_.progress.hide();
+    release();
+    if (!mayStayUnopened_) return Error{unusableDataSetMessage(folders_, error)};
+    ports_.prompter.warning(unusableDataSetMessage(folders_, error));
+    return {};
+  }
+}
+
+Status Application::activateOpened() {
   ports_.progress.show("Backing up Data...", 0);
   Status status;
   if (!backupsRotated_ && access_ == Access::Write) {

@@ -88,6 +88,7 @@ class Application {
   Ports ports() const { return ports_; }
 
  private:
+  Status activateOpened();
   Status rotateBackups();
   Status recoverInterruptedWork();
   bool startNeedsWriting() const;

@@ -318,19 +318,38 @@ std::string archiveFileName(std::string_view institution) {
   return name + ".zip";
 }
 
+namespace {
+
+// The archives (`*.zip`) directly in the folder, by name.
+std::vector<std::string> archivesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file(ec) && entry.path().extension() == ".zip") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts) {
   return zipOrUnzip(application, mode, texts, application.ports().progress);
 }
 
 ProceedResult zipOrUnzip(Application& application, BackupMode mode, const FolderTexts& texts, Progress& progress) {
+  // The archive is named after the institution. A data set that cannot be opened (a table file lost
+  // or damaged) is exactly one that Unzip must be able to replace: its name then comes from what of
+  // the data set still reads, and failing that the archive is the only one in the folder.
   const std::optional<std::string> institution = institutionName(application, mode);
-  if (!institution) {
+  const bool named = institution.has_value();
+  if (!named && mode == BackupMode::Zip) {
     application.ports().prompter.error(
-        "The data set is not open, so the archive named after its institution cannot be found. Restore the "
-        "data set from a backup folder first.");
+        "The data set is not open, so it cannot be packed. Restore the data set from a backup folder or "
+        "an archive first.");
     return {ProceedOutcome::Refused, std::nullopt};
   }
-  const std::string name = archiveFileName(*institution);
+  std::string name = named ? archiveFileName(*institution) : std::string();
   const std::string_view busyText = textsOf(mode).busyText;
   internal::FileWork work;
   if (mode == BackupMode::Zip) {
@@ -343,6 +362,16 @@ ProceedResult zipOrUnzip(Application& application, BackupMode mode, const Folder
     };
   } else {
     work.check = [&](const CommandFolders& folders) -> Status {
+      if (!named) {
+        const std::vector<std::string> archives = archivesIn(folders.source);
+        if (archives.size() != 1) {
+          return Error{"The data set is not open, so the name of its institution is unknown, and " +
+                       folders.source.string() + (archives.empty() ? " holds no archive (.zip)" : " holds " +
+                       std::to_string(archives.size()) + " archives") +
+                       ". Unzip takes the only archive of the folder then: keep the one to unzip alone in a folder."};
+        }
+        name = archives.front();
+      }
       std::error_code ec;
       if (!fs::is_regular_file(folders.source / name, ec)) {
         return Error{"There is no archive " + name + " in " + folders.source.string() +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -24,6 +25,24 @@ struct Store::Group {
   // Log rows of complete commands, dropped along with the group's next change.
   std::vector<std::int64_t> finishedUndo;
   std::vector<std::int64_t> finishedMarks;
+  // The savepoint statements of nested transactions, prepared once: parsing them anew each time
+  // was a large part of a command that runs many small transactions inside one, such as an
+  // import. Declared last, so that they are finalized before the connection closes.
+  std::map<std::string, Statement> savepoints;
+
+  void runSavepoint(const std::string& sql) {
+    auto found = savepoints.find(sql);
+    if (found == savepoints.end()) found = savepoints.emplace(sql, Statement(connection->handle(), sql)).first;
+    Statement& statement = found->second;
+    try {
+      while (statement.step()) {
+      }
+    } catch (const StoreError&) {
+      statement.reset();
+      throw;
+    }
+    statement.reset();
+  }
 };
 
 namespace {
@@ -204,6 +223,12 @@ Status Store::openGroup(Group& group, const fs::path& folder) {
   group.connection = std::make_unique<Connection>(folder / tableByNumber(group.mainTable)->fileName());
   Connection& connection = *group.connection;
   connection.execute("PRAGMA busy_timeout = 2000");
+  // A command is one transaction with savepoints inside (every routine it calls opens its own),
+  // and SQLite keeps the pages a savepoint may have to give back in a statement journal. On disk
+  // that journal took most of an import's time (one pwrite per page touched, hundreds of
+  // thousands for a large school); in memory it holds only pages that existed when the savepoint
+  // began, and it goes with the transaction.
+  connection.execute("PRAGMA temp_store = MEMORY");
   for (int number : group.attachedTables) {
     connection.attach(folder / tableByNumber(number)->fileName(), schemaOf(layout, number));
   }
@@ -315,7 +340,7 @@ void Store::begin() {
   ++depth_;
   std::string savepoint = "SAVEPOINT level" + std::to_string(depth_);
   for (const auto& group : groups_) {
-    group->connection->execute(savepoint);
+    group->runSavepoint(savepoint);
     if (depth_ == 1) {
       group->undo->start();
     } else {
@@ -332,7 +357,7 @@ void Store::commit() {
   }
   std::string release = "RELEASE level" + std::to_string(depth_);
   for (const auto& group : groups_) {
-    group->connection->execute(release);
+    group->runSavepoint(release);
     group->undo->leaveLevel();
   }
   --depth_;

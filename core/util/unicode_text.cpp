@@ -12,6 +12,9 @@ namespace tavrel::text {
 
 namespace {
 
+// What stands for a byte that is not UTF-8, or for a character a text cannot show.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 bool isContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The code point at `at` and the bytes it takes, or nothing when the bytes there are not UTF-8
@@ -66,10 +69,26 @@ std::optional<std::string> unfitText(std::string_view text, TextUse use) {
   return std::nullopt;
 }
 
+std::string wellFormed(std::string_view text, TextUse use) {
+  if (!unfitText(text, use)) return std::string(text);
+  std::string fit;
+  fit.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto decoded = decodeAt(text, at);
+    if (!decoded) {
+      fit += kReplacement;
+      ++at;
+      continue;
+    }
+    if (!isControl(decoded->first) || allowedControl(decoded->first, use)) fit.append(text.substr(at, decoded->second));
+    at += decoded->second;
+  }
+  return fit;
+}
+
 std::string quotedValue(std::string_view text, int width) { return "\"" + shownValue(text, width) + "\""; }
 
 std::string shownValue(std::string_view text, int width) {
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
   std::string shown;
   int characters = 0;
   for (std::size_t at = 0; at < text.size(); ++characters) {

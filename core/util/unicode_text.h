@@ -16,6 +16,11 @@ enum class TextUse { Name, Note };
 // feeds (terminal, JSON, XML, spreadsheets, PDF) carries such a text as it is.
 std::optional<std::string> unfitText(std::string_view text, TextUse use);
 
+// The text as an output that must be well-formed (XML, a spreadsheet) can carry it, for texts kept
+// before these rules held or written by another program: each byte that is not UTF-8 becomes
+// U+FFFD and control characters are dropped (a note keeps its line breaks and tabs).
+std::string wellFormed(std::string_view text, TextUse use);
+
 // A value for a message, in double quotes: what is not UTF-8 and every control character shown
 // as U+FFFD, cut to `width` characters with "…" so that a huge value does not flood the message.
 std::string quotedValue(std::string_view text, int width = 40);

@@ -80,3 +80,56 @@ TEST(CliLostTableFile, IsRefusedUntilRestoreMendsIt) {
 
 }  // namespace
 }  // namespace tavrel::cli
+
+namespace tavrel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using tool::runOn;
+using tool::ToolRun;
+
+// A data set is mended exactly when it is damaged: restore and unzip run on a data set whose table
+// file is missing, empty, not a database or holds broken pages, and leave a data set every
+// command opens again.
+TEST(CliDamagedDataSet, RestoreAndUnzipMendIt) {
+  enum class Damage { Missing, Empty, NotADatabase, BrokenPages };
+  const auto damage = [](const fs::path& file, Damage kind) {
+    if (kind == Damage::Missing) {
+      fs::remove(file);
+      return;
+    }
+    if (kind == Damage::Empty || kind == Damage::NotADatabase) {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      if (kind == Damage::NotADatabase) out << "this is no table file";
+      return;
+    }
+    // The header stays and names a database; every page after the first is overwritten.
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(4096);
+    for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(0xA5));
+  };
+  for (Damage kind : {Damage::Missing, Damage::Empty, Damage::NotADatabase, Damage::BrokenPages}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TempFolder home, kept, archives;
+    const fs::path data = home.path() / "Data";
+    ASSERT_EQ(runOn(home.path(), {"import", std::string(TAVREL_TEST_FIXTURES) + "/small_school.json"}).exitCode, 0);
+    ASSERT_EQ(runOn(home.path(), {"backup", kept.path().string()}).exitCode, 0);
+    ASSERT_EQ(runOn(home.path(), {"zip", archives.path().string()}).exitCode, 0);
+    for (const std::string mender : {"restore", "unzip"}) {
+      SCOPED_TRACE(mender);
+      // The class table: without it the school has no classes.
+      damage(data / "tvrl_1.db", kind);
+      const ToolRun mend = runOn(home.path(), {mender, (mender == "restore" ? kept : archives).path().string()});
+      EXPECT_EQ(mend.exitCode, 0) << mend.err;
+      const ToolRun info = runOn(home.path(), {"info"});
+      EXPECT_EQ(info.exitCode, 0) << info.err;
+      EXPECT_NE(info.out.find("SMALL SCHOOL"), std::string::npos) << info.out;
+      const ToolRun check = runOn(home.path(), {"check", "--school", "SMALL SCHOOL"});
+      EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrel::cli

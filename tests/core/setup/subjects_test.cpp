@@ -94,7 +94,7 @@ TEST(Subjects, ASubjectIndentedAnywhereCannotBeDeleted) {
   EXPECT_FALSE(deleteSubject(f.session(), geography, 0));
 
   int drama = f.addSubject("DRAMA");
-  saveSubjectNotes(f.store(), 1, drama, "hall");
+  ASSERT_TRUE(saveSubjectNotes(f.store(), 1, drama, "hall").ok());
   ASSERT_TRUE(deleteSubject(f.session(), drama, 0));
   EXPECT_FALSE(f.store().table<TSubj>().find(TSubj::SUBJCODE, {drama}));
   EXPECT_EQ(f.store().table<TSctl>().count(TSctl::SUBSCHOOL, {drama}), 0);

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "core/ports/collecting_prompter.h"
+#include "core/shell/archive.h"
 #include "core/shell/backup_restore.h"
 #include "core/shell/staged_replace.h"
 #include "core/shell/backup_rotation.h"
@@ -337,6 +339,57 @@ TEST_F(ApplicationTest, RestoreMendsADataSetThatLostATableFile) {
   EXPECT_EQ(restored.outcome, ProceedOutcome::Done);
   ASSERT_TRUE(app.isOpen());
   EXPECT_EQ(app.store().table<TSubj>().count(TSubj::primary), 1);
+}
+
+// Restore and unzip mend a data set whose table file is gone, is no database any more or has
+// damaged pages: the
+// program started to replace the data set runs without its tables, and the replaced data set
+// opens with what the backup or the archive held.
+TEST_F(ApplicationTest, RestoreAndUnzipMendADataSetWithAMissingOrDamagedTableFile) {
+  const fs::path data = folder.path() / "Data", backup = folder.path() / "kept", archives = folder.path() / "zips";
+  fs::create_directories(backup);
+  fs::create_directories(archives);
+  {
+    CollectingPrompter yes(true);
+    Application quiet(ProgramFolders{folder.path()}, Ports{yes, progress, clock});
+    ASSERT_TRUE(quiet.start().ok());
+    ASSERT_TRUE(quiet.activate().ok());
+    addSubject(quiet, "Maths", 1);
+    ASSERT_EQ(backupOrRestore(quiet, BackupMode::Backup, {data.string(), backup.string()}).outcome,
+              ProceedOutcome::Done);
+    ASSERT_EQ(zipOrUnzip(quiet, BackupMode::Zip, {data.string(), archives.string()}).outcome, ProceedOutcome::Done);
+  }
+  enum class Damage { Missing, NotADatabase, BrokenPages };
+  for (Damage damage : {Damage::Missing, Damage::NotADatabase, Damage::BrokenPages}) {
+    for (BackupMode mode : {BackupMode::Restore, BackupMode::Unzip}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(damage)) + (mode == BackupMode::Restore ? ", restore" : ", unzip"));
+      if (damage == Damage::Missing) {
+        fs::remove(data / "tvrl_3.db");
+      } else if (damage == Damage::NotADatabase) {
+        std::ofstream(data / "tvrl_3.db", std::ios::trunc) << "no table file";
+      } else {
+        // The header still names a database; the pages after it are overwritten.
+        std::fstream file(data / "tvrl_3.db", std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096);
+        for (int i = 0; i < 4 * 4096; ++i) file.put(static_cast<char>(0xA5));
+      }
+      CollectingPrompter yes(true);
+      Application app(ProgramFolders{folder.path()}, Ports{yes, progress, clock});
+      ASSERT_TRUE(app.start(Access::Write, Application::Unopened::Allowed).ok());
+      ASSERT_TRUE(app.activate().ok());
+      // A lost or foreign file is named; damaged pages are met at the first read of them.
+      EXPECT_FALSE(app.isOpen());
+      ASSERT_FALSE(yes.messages().empty());
+      const std::string& said = yes.messages().front().text;
+      EXPECT_NE(said.find(damage == Damage::BrokenPages ? "cannot be used" : "tvrl_3.db"), std::string::npos) << said;
+      const ProceedResult mended = mode == BackupMode::Restore
+                                       ? backupOrRestore(app, mode, {data.string(), backup.string()})
+                                       : zipOrUnzip(app, mode, {data.string(), archives.string()});
+      EXPECT_EQ(mended.outcome, ProceedOutcome::Done) << yes.textSince(0);
+      ASSERT_TRUE(app.isOpen());
+      EXPECT_EQ(app.store().table<TSubj>().count(TSubj::primary), 1);
+    }
+  }
 }
 
 // A restore killed half-way through its swap is finished by the next start, before any table is
