@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "app/grid/timetable_grid_view.h"
+#include "app/setup/item_dialog.h"
+#include "app/setup/subject_window.h"
 #include "app/statistics/statistics_windows.h"
 #include "app/setup/week_setup_dialog.h"
 #include "app/shell/guarded.h"
@@ -143,12 +145,11 @@ void AvailabilityWindow::buildToolBar() {
   }
   toolBar_->addSeparator();
 
-  // Editing items belongs to a window of its own, not in this version.
+  // The owner's, or the item the selected label names.
   edit_ = addCommand("E&dit Main", "E&dit Main", "actionEdit", kPictureEdit);
+  connect(edit_, &QAction::triggered, this, [this] { editNamedItem(); });
   statistics_ = addCommand("S&tatistics Main", "S&tatistics Main", "actionStatistics", kPictureStatistics);
-  connect(statistics_, &QAction::triggered, this, [this] {
-    if (model_ && model_->selected()) showItemStatistics(*model_->selected());
-  });
+  connect(statistics_, &QAction::triggered, this, [this] { showNamedItemStatistics(); });
   toolBar_->addSeparator();
 
   struct Move {
@@ -335,16 +336,15 @@ void AvailabilityWindow::enableCommands() {
   const grid::NamedItem item = model_ ? model_->selectedItem() : grid::NamedItem{};
   const QString editCaption = fromUtf8(grid::editCaption(item));
   const QString statisticsCaption = fromUtf8(grid::statisticsCaption(item));
+  // Both act on the selected subject or partner, or else on the owner: a class or a resource (the
+  // school's own grid has no item to edit or chart).
+  const bool actsOnAnItem = item.kind != grid::NamedKind::None || itemGrid;
   edit_->setText(editCaption);
-  edit_->setToolTip(notAvailableHint(withoutAccessKey(editCaption)));
-  edit_->setEnabled(false);
-  // "<name> &Statistics" charts the selected subject or partner; the owner's own statistics
-  // ("S&tatistics Main") are reached from the school view.
-  const bool named = item.kind != grid::NamedKind::None;
+  edit_->setToolTip(withoutAccessKey(editCaption));
+  edit_->setEnabled(actsOnAnItem);
   statistics_->setText(statisticsCaption);
-  statistics_->setToolTip(named ? withoutAccessKey(statisticsCaption)
-                                : notAvailableHint(withoutAccessKey(statisticsCaption)));
-  statistics_->setEnabled(named);
+  statistics_->setToolTip(withoutAccessKey(statisticsCaption));
+  statistics_->setEnabled(actsOnAnItem);
   for (QAction* move : navigator_) move->setEnabled(itemGrid && grid::navigatorEnabled(kind));
 }
 
@@ -458,13 +458,51 @@ void AvailabilityWindow::popUpList(QMenu* list, QAction* commandAction) {
 
 void AvailabilityWindow::showItemStatistics(const grid::LabelPosition& label) {
   if (!model_ || !model_->hasOwner()) return;
-  const grid::NamedItem item = grid::namedItem(model_->grid(), label);
-  const char viewKind = item.kind == grid::NamedKind::Subject ? 'S'
-                        : item.kind == grid::NamedKind::Class ? 'C'
+  showStatisticsOf(grid::namedItem(model_->grid(), label));
+}
+
+// The item the toolbar's "E&dit" and "S&tatistics" act on: the selected label's subject or partner,
+// or else the owner of the grid.
+grid::NamedItem AvailabilityWindow::itemAtHand() const {
+  if (!model_ || !model_->hasOwner()) return {};
+  grid::NamedItem item = model_->selectedItem();
+  if (item.kind != grid::NamedKind::None) return item;
+  const grid::GridOwner owner = model_->owner();
+  if (owner.kind == grid::GridKind::School) return {};
+  item.kind = owner.kind == grid::GridKind::Class ? grid::NamedKind::Class : grid::NamedKind::Resource;
+  item.code = owner.code;
+  return item;
+}
+
+void AvailabilityWindow::showNamedItemStatistics() { showStatisticsOf(itemAtHand()); }
+
+void AvailabilityWindow::showStatisticsOf(const grid::NamedItem& item) {
+  const char viewKind = item.kind == grid::NamedKind::Subject    ? 'S'
+                        : item.kind == grid::NamedKind::Class    ? 'C'
                         : item.kind == grid::NamedKind::Resource ? 'T'
-                                                                  : 0;
+                                                                 : 0;
   if (viewKind == 0) return;
-  openActiveGridStatistics(application_, showHelp_, this, session().schoolCode(), viewKind, item.code);
+  command([&] { openActiveGridStatistics(application_, showHelp_, this, session().schoolCode(), viewKind, item.code); });
+}
+
+// "E&dit Main" / "&Edit <name>": the Subject window on a named subject, the New/Edit dialog on a
+// class or resource; the grid then shows the names as they are now.
+void AvailabilityWindow::editNamedItem() {
+  const grid::NamedItem item = itemAtHand();
+  if (item.kind == grid::NamedKind::None) return;
+  command([&] {
+    if (item.kind == grid::NamedKind::Subject) {
+      SubjectWindow window(application_, showHelp_, this);
+      window.prepare(SubjectWindow::Mode::Edit, item.code, item.code);
+      window.exec();
+    } else {
+      ItemDialog dialog(application_,
+                        item.kind == grid::NamedKind::Class ? setup::ItemKind::Class : setup::ItemKind::Resource,
+                        showHelp_, this);
+      if (dialog.startEdit(item.code)) dialog.exec();
+    }
+    model_->reload();
+  });
 }
 
 void AvailabilityWindow::showCellMenu(const grid::LabelPosition& label, const QPoint& where) {

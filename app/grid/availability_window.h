@@ -100,6 +100,10 @@ class AvailabilityWindow final : public QDialog {
   void showCellMenu(const grid::LabelPosition& label, const QPoint& where);
   // "Active Grid Statistics" of the subject or partner the label names.
   void showItemStatistics(const grid::LabelPosition& label);
+  grid::NamedItem itemAtHand() const;
+  void showNamedItemStatistics();
+  void showStatisticsOf(const grid::NamedItem& item);
+  void editNamedItem();
 
   shell::Application& application_;
   ShowHelp showHelp_;

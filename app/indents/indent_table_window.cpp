@@ -6,10 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#pragma push_macro("slots")
-#undef slots
-#include "core/indents/indent_table.h"
-#pragma pop_macro("slots")
+#include "app/engine/engine_core.h"
 
 namespace tavrel::app {
 

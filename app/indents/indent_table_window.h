@@ -5,10 +5,7 @@
 
 #include <QDialog>
 
-#pragma push_macro("slots")
-#undef slots
-#include "core/indents/indent_creation.h"
-#pragma pop_macro("slots")
+#include "app/engine/engine_core.h"
 #include "core/shell/application.h"
 
 class QTableWidget;

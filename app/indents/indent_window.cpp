@@ -41,16 +41,6 @@
 #include "app/shell/guarded.h"
 #include "app/shell/pictures.h"
 #include "app/statistics/statistics_windows.h"
-#pragma push_macro("slots")
-#undef slots
-#include "core/indents/activation.h"
-#include "core/indents/allocation_undo.h"
-#include "core/indents/deactivation.h"
-#include "core/indents/field_checks.h"
-#include "core/indents/indent_facts.h"
-#include "core/indents/indent_panel.h"
-#include "core/indents/viewed_item.h"
-#pragma pop_macro("slots")
 #include "core/setup/constraint_editor.h"
 #include "core/store/lookups.h"
 

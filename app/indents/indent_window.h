@@ -15,12 +15,7 @@
 #include <vector>
 
 #include "app/shell/help_key.h"
-// The indent headers name a member `slots`, which Qt defines as a macro (see engine_core.h).
-#pragma push_macro("slots")
-#undef slots
-#include "core/indents/indent_grids.h"
-#include "core/indents/validation.h"
-#pragma pop_macro("slots")
+#include "app/engine/engine_core.h"
 #include "core/shell/application.h"
 
 class QAction;

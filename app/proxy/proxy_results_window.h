@@ -7,13 +7,7 @@
 
 #include "app/statistics/chart_window.h"
 #include "core/shell/application.h"
-// The proxy's headers reach the engine's, which name a member `slots` (a Qt keyword macro).
-#pragma push_macro("slots")
-#undef slots
-#include "core/proxy/proxy_results.h"
-#include "core/proxy/results_charts.h"
-#include "core/reports/report_options.h"
-#pragma pop_macro("slots")
+#include "app/engine/engine_core.h"
 
 namespace tavrel::app {
 

@@ -19,16 +19,6 @@
 #include "app/engine/engine_core.h"
 #include "app/ports/run_progress.h"
 #include "app/shell/help_key.h"
-#pragma push_macro("slots")
-#undef slots
-#include "core/proxy/cell_table.h"
-#include "core/proxy/proxy_items.h"
-#include "core/proxy/proxy_records.h"
-#include "core/proxy/proxy_results.h"
-#include "core/proxy/proxy_run.h"
-#include "core/proxy/substitute_list.h"
-#include "core/setup/constraint_derivation.h"
-#pragma pop_macro("slots")
 #include "core/shell/application.h"
 
 class QCheckBox;

@@ -38,10 +38,7 @@
 #include "app/shell/tip_dialog.h"
 #include "app/shell/user_guide_pane.h"
 #include "core/grid/grid_navigation.h"
-#pragma push_macro("slots")
-#undef slots
-#include "core/indents/viewed_item.h"
-#pragma pop_macro("slots")
+#include "app/engine/engine_core.h"
 #include "core/shell/help_topics.h"
 #include "core/shell/hint_setting.h"
 #include "core/shell/institution_reset.h"

@@ -12,11 +12,7 @@
 #include "app/statistics/item_kind_statistics_window.h"
 #include "app/statistics/school_statistics_window.h"
 #include "core/ports/progress.h"
-#pragma push_macro("slots")
-#undef slots
-#include "core/proxy/cell_table.h"
-#include "core/proxy/proxy_items.h"
-#pragma pop_macro("slots")
+#include "app/engine/engine_core.h"
 
 namespace tavrel::app {
 

@@ -15,10 +15,10 @@
 
 #include "app/grid/timetable_grid_view.h"
 #include "app/shell/list_picker.h"
-#include "app/shell/not_available.h"
 #include "core/grid/grid_frame.h"
 #include "core/grid/grid_navigation.h"
 #include "tests/app/support/test_application.h"
+#include "tests/app/support/window_controls.h"
 #include "tests/support/school_fixture.h"
 
 namespace tavrel::app {
@@ -138,21 +138,26 @@ class AvailabilityWindowTest : public QObject {
 
     // Commands that need a selection, and the week setup of a grid with lessons, wait.
     for (const char* name : {"actionShowSelected", "actionMakeAvailable", "actionMakeNotAvailable",
-                             "actionWeekSetup", "actionEdit", "actionStatistics"}) {
+                             "actionWeekSetup"}) {
       QVERIFY2(!command(*window, name)->isEnabled(), name);
     }
     for (const char* name : {"actionListSelect", "actionToggle", "actionShowFree", "actionShowPartner",
-                             "actionShowSubject", "actionInstitutionView", "actionNext"}) {
+                             "actionShowSubject", "actionInstitutionView", "actionNext", "actionEdit",
+                             "actionStatistics"}) {
       QVERIFY2(command(*window, name)->isEnabled(), name);
     }
     QCOMPARE(command(*window, "actionToggle")->text(), QStringLiteral("Resource Availa&bility"));
     QCOMPARE(command(*window, "actionToggle")->toolTip(), QStringLiteral("Toggle"));
     QCOMPARE(command(*window, "actionShowPartner")->toolTip(), QStringLiteral("Show Resource"));
-    QVERIFY(command(*window, "actionEdit")->toolTip().endsWith(QString::fromLatin1(kNotAvailable)));
     QVERIFY(data_->prompter.boxes.empty());  // six days: the toolbar shows whole
 
     QTest::keyClick(window.get(), Qt::Key_F1);
     QCOMPARE(helpAskedFor_, std::string("F5"));
+    // With no label selected, "E&dit Main" and "S&tatistics Main" are the owner's.
+    QCOMPARE(testing::modalOpenedBy([&] { command(*window, "actionEdit")->trigger(); }),
+             QStringLiteral("TF4 New/Edit Class"));
+    QCOMPARE(testing::modalOpenedBy([&] { command(*window, "actionStatistics")->trigger(); }),
+             QStringLiteral("TF10 7A - Statistics"));
   }
 
   void showCommandsCountInTheFoundPanelUntilOk() {
@@ -164,15 +169,8 @@ class AvailabilityWindowTest : public QObject {
     QCOMPARE(command(*window, "actionStatistics")->text(), QStringLiteral("Maths &Statistics"));
     // "<name> &Statistics" opens the "Active Grid Statistics" of the selected subject.
     QVERIFY(command(*window, "actionStatistics")->isEnabled());
-    QString opened;
-    QTimer::singleShot(0, [&opened] {
-      if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        opened = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
-        shown->accept();
-      }
-    });
-    command(*window, "actionStatistics")->trigger();
-    QCOMPARE(opened, QStringLiteral("TF10 Maths - Statistics"));
+    QCOMPARE(testing::modalOpenedBy([&] { command(*window, "actionStatistics")->trigger(); }),
+             QStringLiteral("TF10 Maths - Statistics"));
 
     command(*window, "actionShowSelected")->trigger();
     QCOMPARE(found(*window), QStringLiteral("    3 Found"));
@@ -220,14 +218,7 @@ class AvailabilityWindowTest : public QObject {
     QAction* statistics = cell->findChild<QAction*>(QStringLiteral("actionCellStatistics"));
     QVERIFY(statistics && statistics->isEnabled());
     QCOMPARE(statistics->text(), QStringLiteral("&Statistics MR KIM"));
-    QString openedFromCell;
-    QTimer::singleShot(0, [&openedFromCell] {
-      if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        openedFromCell = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
-        shown->accept();
-      }
-    });
-    statistics->trigger();
+    const QString openedFromCell = testing::modalOpenedBy([&] { statistics->trigger(); });
     cell->close();
     QCOMPARE(openedFromCell, QStringLiteral("TF10 MR KIM - Statistics"));
 

@@ -290,10 +290,6 @@ class IndentWindowTest : public QObject {
     QCOMPARE(j.indent(serial).AACTIVE, std::string("N"));
     QCOMPARE(j.indent(serial).ANOOFLEC, 6);
     QCOMPARE(w.passiveGrid().count(), 2);
-    // The active grid's "&Statistics" are those of the viewed item.
-    const QString statistics = testing::modalOpenedBy([&] { w.openStatistics(1); });
-    QVERIFY2(statistics.startsWith(QStringLiteral("TF10 ")) && statistics.endsWith(QStringLiteral(" - Statistics")),
-             qPrintable(statistics));
 
     // Entering a field of an active indent asks first; No leaves it active.
     w.selectCell(true, 0);
@@ -305,6 +301,11 @@ class IndentWindowTest : public QObject {
                                                  "allocation, if any."});
     QCOMPARE(j.indent(active).AACTIVE, std::string("Y"));
     QVERIFY(tablesAgree(j));
+
+    // The active grid's "&Statistics" are those of the viewed item.
+    const QString statistics = testing::modalOpenedBy([&] { w.openStatistics(1); });
+    QVERIFY2(statistics.startsWith(QStringLiteral("TF10 ")) && statistics.endsWith(QStringLiteral(" - Statistics")),
+             qPrintable(statistics));
   }
 
   void filtersNarrowTheActiveGridAndActivatingShowsEverythingAgain() {

@@ -184,7 +184,7 @@ class ProxyWindowTest : public QObject {
     QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BStatsAll")->click(); }),
              QStringLiteral("TF12 Resource Statistics"));
     QCOMPARE(testing::modalOpenedBy([&] { control<QPushButton>(*window, "BStatsItem")->click(); }),
-             expected.first() + QStringLiteral(" - Statistics").prepend(QStringLiteral("TF10 ")));
+             QStringLiteral("TF10 %1 - Statistics").arg(expected.first()));
   }
 
   // Proxy a teacher for two days and undo it: the audit passes both times, and with the default
@@ -241,8 +241,10 @@ class ProxyWindowTest : public QObject {
                            .arg(proxied.total)
                            .arg(QString::fromStdString(proxied.date), QString::fromStdString(proxied.time)));
     QCOMPARE(results->visibleChart()->labels(),
-             QStringList{QString::fromStdString(proxy::itemName(program.store(), program.session().schoolCode(),
-                                                                ItemKind::Resource, substitute))});
+             QStringList{QStringLiteral("%1 %2")
+                             .arg(QString::fromStdString(proxy::itemName(
+                                 program.store(), program.session().schoolCode(), ItemKind::Resource, substitute)))
+                             .arg(proxied.total)});
     QCOMPARE(results->visibleChart()->values(), QList<int>{proxied.total});
     results->accept();
     // The substitute holds the periods at the same cells; nothing is left to proxy on those days.

@@ -416,6 +416,7 @@ class SchoolViewTest : public QObject {
     makeSchool();
     addClasses(2);
     addResource(1, "MR OKAFOR");
+    data_->session().flush(store::kFlushResources);
     auto view = open();
     QVERIFY(view);
     // The item view: the chosen resource becomes current and the indent window is asked for.

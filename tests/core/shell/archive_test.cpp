@@ -297,12 +297,14 @@ TEST_F(ArchiveTest, ADamagedEntryStopsTheUnzipAndLeavesTheDataIntact) {
 
 // A data set that lost a table file does not open, and unzip is what mends it: the archive's name
 // is read from the data set's own institution file while that one reads, else from its latest
-// automatic backup; with neither, the unzip is refused and nothing changes.
+// automatic backup; with neither, from the only archive of the folder, and with several archives
+// there the unzip is refused and nothing changes.
 TEST_F(ArchiveTest, UnzipMendsADataSetThatDoesNotOpen) {
   struct Case {
     bool ownNameLost;         // the data set's institution file is gone too
     bool backupKnowsTheName;  // "Backup Current" still holds its institution file
     const char* archive;      // the archive's name in the source folder
+    bool anotherArchive;      // a second archive lies beside it
     bool mended;
   };
   const std::string institutionFile = store::TInst::def().fileName();
@@ -316,12 +318,13 @@ TEST_F(ArchiveTest, UnzipMendsADataSetThatDoesNotOpen) {
   const auto zipped = snapshot(dataFolder());
   app.reset();
 
-  for (const Case& c : {Case{false, true, "Hill Side.zip", true}, Case{true, true, namedBefore.c_str(), true},
-                        Case{true, false, namedBefore.c_str(), false}}) {
+  for (const Case& c : {Case{false, true, "Hill Side.zip", false, true}, Case{true, true, namedBefore.c_str(), false, true},
+                        Case{true, false, "Old copy.zip", false, true}, Case{true, false, "Old copy.zip", true, false}}) {
     SCOPED_TRACE(c.archive);
     fs::remove_all(archives);
     fs::create_directories(archives);
     write(archives / c.archive, archiveBytes);
+    if (c.anotherArchive) write(archives / "Other.zip", archiveBytes);
     for (const auto& [name, bytes] : zipped) {
       if (!fs::path(name).has_parent_path()) write(dataFolder() / name, bytes);
     }
@@ -346,9 +349,10 @@ TEST_F(ArchiveTest, UnzipMendsADataSetThatDoesNotOpen) {
       EXPECT_EQ(damaged.store().institution().INSTITUTION, "Hill Side");
     } else {
       EXPECT_EQ(result.outcome, ProceedOutcome::Refused);
-      EXPECT_EQ(seen.textSince(mark),
-                "The data set is not open, so the archive named after its institution cannot be found. Restore "
-                "the data set from a backup folder first.");
+      EXPECT_EQ(seen.textSince(mark), "The data set is not open, so the name of its institution is unknown, and " +
+                                          archives.string() +
+                                          " holds 2 archives. Unzip takes the only archive of the folder then: keep "
+                                          "the one to unzip alone in a folder.");
       EXPECT_FALSE(damaged.isOpen());
       EXPECT_FALSE(fs::exists(dataFolder() / "tvrl_1.db"));
     }
