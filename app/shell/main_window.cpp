@@ -439,11 +439,7 @@ int MainWindow::runModal(QDialog& dialog) {
 void MainWindow::openSchool() {
   runCommand([this] {
     store::Session& session = application_->session();
-    if (application_->rsumechk()) {
-      session.pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeInstead()) return;
     std::vector<SchoolPicker::School> schools;
     for (const store::TSchl& school :
          application_->store().table<store::TSchl>().range(store::TSchl::primary)) {
@@ -496,11 +492,7 @@ void MainWindow::openInstitutionView() {
 
 void MainWindow::showInstitutionView(bool resumeCheck) {
   runCommand([this, resumeCheck] {
-    if (resumeCheck && application_->rsumechk()) {
-      application_->session().pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeCheck && resumeInstead()) return;
     if (!institutionView_) {
       institutionView_ = new InstitutionView(*application_, helpOpener(), this);
       institutionView_->setAvailabilityOpener([this] { showSchoolAvailability(); });
@@ -530,11 +522,7 @@ void MainWindow::openSchoolView(char create) {
 void MainWindow::showSchoolView(bool resumeCheck, char create) {
   runCommand([this, resumeCheck, create] {
     store::Session& session = application_->session();
-    if (resumeCheck && application_->rsumechk()) {
-      session.pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeCheck && resumeInstead()) return;
     if (!session.school() && !session.selectFirstSchool()) {
       refresh();
       return;
@@ -598,11 +586,7 @@ SchoolView* MainWindow::schoolView() const {
 
 void MainWindow::openAllocateSelect() {
   runCommand([this] {
-    if (application_->rsumechk()) {
-      application_->session().pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeInstead()) return;
     if (!allocateSelect_) allocateSelect_ = new AllocateSelectWindow(*application_, helpOpener(), this);
     runModal(*allocateSelect_);
     refresh();
@@ -617,15 +601,20 @@ void MainWindow::openProxy() {
     run(Command::Backup);
   }
   runCommand([this] {
-    if (application_->rsumechk()) {
-      application_->session().pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeInstead()) return;
     if (!proxy_) proxy_ = new ProxyWindow(*application_, helpOpener(), this);
     runModal(*proxy_);
     refresh();
   });
+}
+
+// The resume question of a stopped run, asked before a work window opens: on Yes the allocation
+// window is asked for (request "X") instead of the window, and the caller stops.
+bool MainWindow::resumeInstead() {
+  if (!application_->rsumechk()) return false;
+  application_->session().pendingWindow = 'X';
+  refresh();
+  return true;
 }
 
 ProxyWindow* MainWindow::proxyWindow() const {
@@ -646,11 +635,7 @@ void MainWindow::openAvailability(char viewKind) {
   runCommand([this, viewKind] {
     store::Session& session = application_->session();
     session.viewKind = viewKind;
-    if (application_->rsumechk()) {
-      session.pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeInstead()) return;
     // A window that asked for this one has made its item current already.
     if (session.pendingWindow == 'N' && !chooseItemOfView(viewKind)) {
       refresh();
@@ -720,11 +705,7 @@ void MainWindow::openIndentView(char viewKind) {
   runCommand([this, viewKind] {
     store::Session& session = application_->session();
     session.viewKind = viewKind;
-    if (application_->rsumechk()) {
-      session.pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeInstead()) return;
     if (session.pendingWindow == 'N' && !chooseItemOfView(viewKind)) {
       refresh();
       return;
@@ -785,11 +766,7 @@ ReportSetupWindow* MainWindow::reportSetupWindow() const {
 void MainWindow::openInterSchool() {
   runCommand([this] {
     if (!application_->isOpen()) return;
-    if (application_->rsumechk()) {
-      application_->session().pendingWindow = 'X';
-      refresh();
-      return;
-    }
+    if (resumeInstead()) return;
     if (!interSchool_) interSchool_ = new InterSchoolWindow(*application_, helpOpener(), this);
     runModal(*interSchool_);
     refresh();

@@ -156,6 +156,7 @@ class MainWindow final : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  bool resumeInstead();  // the resume question before a work window opens
   struct CommandAction {
     Command command;
     QAction* action;
