@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/shell/command_button.h"
 #include "app/shell/guarded.h"
 #include "app/statistics/statistics_windows.h"
 
@@ -30,13 +31,6 @@ QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 QCheckBox* makeSwitch(QLayout* layout, const char* caption, const char* name) {
   auto* box = new QCheckBox(QString::fromLatin1(caption));
   box->setObjectName(QString::fromLatin1(name));
@@ -48,14 +42,6 @@ QLabel* makeLabel(const char* name, QWidget* parent, const char* text = "") {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
-}
-
-// A row of buttons at the foot of a panel, right-aligned.
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  for (QPushButton* button : buttons) row->addWidget(button);
-  return row;
 }
 
 }  // namespace
@@ -123,12 +109,12 @@ QWidget* AllocateSelectWindow::buildItemsPanel() {
   countLayout->addWidget(allCount_, 2, 1);
   countLayout->setColumnStretch(1, 1);
 
-  QPushButton* itemStatistics = makeButton("&Item Statistics", "BItemStats", panel);
-  QPushButton* allStatistics = makeButton("Statistics &All", "BStatsAll", panel);
+  QPushButton* itemStatistics = commandButton("&Item Statistics", "BItemStats", panel);
+  QPushButton* allStatistics = commandButton("Statistics &All", "BStatsAll", panel);
   connect(itemStatistics, &QPushButton::clicked, this, [this] { showItemStatistics(); });
   connect(allStatistics, &QPushButton::clicked, this, [this] { showAllStatistics(); });
-  QPushButton* nextButton = makeButton("&Next", "BNext1", panel);
-  QPushButton* closeButton = makeButton("&Close", "BClose1", panel);
+  QPushButton* nextButton = commandButton("&Next", "BNext1", panel);
+  QPushButton* closeButton = commandButton("&Close", "BClose1", panel);
   connect(nextButton, &QPushButton::clicked, this, [this] { next(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -167,9 +153,9 @@ QWidget* AllocateSelectWindow::buildCategoriesPanel() {
   connect(allCategories_, &QCheckBox::clicked, this, [this](bool on) { tagAllCategories(on); });
   letters_ = makeLabel("STxtLetters", panel);
 
-  QPushButton* backButton = makeButton("&Back", "BBack2", panel);
-  QPushButton* closeButton = makeButton("&Close", "BClose2", panel);
-  QPushButton* nextButton = makeButton("&Next", "BNext2", panel);
+  QPushButton* backButton = commandButton("&Back", "BBack2", panel);
+  QPushButton* closeButton = commandButton("&Close", "BClose2", panel);
+  QPushButton* nextButton = commandButton("&Next", "BNext2", panel);
   connect(backButton, &QPushButton::clicked, this, [this] { back(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(nextButton, &QPushButton::clicked, this, [this] { next(); });
@@ -197,9 +183,9 @@ QWidget* AllocateSelectWindow::buildOptionsPanel() {
   continuity_ = makeSwitch(switchLayout, "Apply Resource continuity sequence upper limit", "DBChBxSQUL");
   clusterPermission_ = makeSwitch(switchLayout, "Apply Cluster Permission for Regular Indents", "ChBxClusPermit");
 
-  QPushButton* backButton = makeButton("&Back", "BBack3", panel);
-  QPushButton* allocateButton = makeButton("&Allocate", "BAlloc", panel);
-  QPushButton* closeButton = makeButton("&Close", "BClose3", panel);
+  QPushButton* backButton = commandButton("&Back", "BBack3", panel);
+  QPushButton* allocateButton = commandButton("&Allocate", "BAlloc", panel);
+  QPushButton* closeButton = commandButton("&Close", "BClose3", panel);
   connect(backButton, &QPushButton::clicked, this, [this] { back(); });
   connect(allocateButton, &QPushButton::clicked, this, [this] { allocate(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
@@ -223,7 +209,7 @@ QWidget* AllocateSelectWindow::buildRunPanel() {
   time_ = makeLabel("LblTime", panel);
   wait_ = makeLabel("LblWait", panel, kPleaseWait);
   wait_->setStyleSheet(QStringLiteral("color: darkred"));
-  stop_ = makeButton("&Stop", "BStop", panel);
+  stop_ = commandButton("&Stop", "BStop", panel);
   connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
 
   auto* layout = new QVBoxLayout(panel);

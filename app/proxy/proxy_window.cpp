@@ -21,6 +21,7 @@
 #include "app/grid/availability_window.h"
 #include "app/proxy/proxy_results_window.h"
 #include "app/setup/constraint_window.h"
+#include "app/shell/command_button.h"
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
 #include "app/statistics/statistics_windows.h"
@@ -43,13 +44,6 @@ QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QPushButton* makeButton(const char* caption, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
 QRadioButton* makeRadio(const char* caption, const char* name, QWidget* parent) {
   auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -66,13 +60,6 @@ QLabel* makeLabel(const char* name, QWidget* parent, const char* text = "") {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
-}
-
-QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  for (QPushButton* button : buttons) row->addWidget(button);
-  return row;
 }
 
 // The colours of the grid and its legend: to proxy, ignored, free, not available.
@@ -178,12 +165,12 @@ QWidget* ProxyWindow::buildProxyForPanel() {
   });
   connect(itemList_, &QListWidget::itemDoubleClicked, this, [this] { next(); });
 
-  statisticsAll_ = makeButton("Statistics &All", "BStatsAll", panel);
+  statisticsAll_ = commandButton("Statistics &All", "BStatsAll", panel);
   connect(statisticsAll_, &QPushButton::clicked, this, [this] { showStatisticsAll(); });
-  statisticsItem_ = makeButton("Statistics &Item", "BStatsItem", panel);
+  statisticsItem_ = commandButton("Statistics &Item", "BStatsItem", panel);
   connect(statisticsItem_, &QPushButton::clicked, this, [this] { showItemStatistics(absentCode(), 5); });
-  next1_ = makeButton("&Next", "BNext1", panel);
-  QPushButton* close = makeButton("&Close", "BClose1", panel);
+  next1_ = commandButton("&Next", "BNext1", panel);
+  QPushButton* close = commandButton("&Close", "BClose1", panel);
   connect(next1_, &QPushButton::clicked, this, [this] { next(); });
   connect(close, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -254,10 +241,10 @@ QWidget* ProxyWindow::buildPeriodsPanel() {
   constraintList_->setObjectName(QStringLiteral("LBxConstraint"));
   constraintList_->setMaximumHeight(70);
 
-  QPushButton* showTimetable = makeButton("&Show Timetable", "BShowTimetable", panel);
-  QPushButton* back = makeButton("&Back", "BBack2", panel);
-  QPushButton* next = makeButton("&Next", "BNext2", panel);
-  QPushButton* close = makeButton("&Close", "BClose2", panel);
+  QPushButton* showTimetable = commandButton("&Show Timetable", "BShowTimetable", panel);
+  QPushButton* back = commandButton("&Back", "BBack2", panel);
+  QPushButton* next = commandButton("&Next", "BNext2", panel);
+  QPushButton* close = commandButton("&Close", "BClose2", panel);
   connect(showTimetable, &QPushButton::clicked, this, [this] { this->showTimetable(); });
   connect(back, &QPushButton::clicked, this, [this] { this->back(); });
   connect(next, &QPushButton::clicked, this, [this] { this->next(); });
@@ -340,13 +327,13 @@ QWidget* ProxyWindow::buildProxyByPanel() {
   sameSubject_ = makeCheck("", "ChBxSameSubject", panel);
   samePeriod_ = makeCheck("", "ChBxSamePeriod", panel);
 
-  options_ = makeButton("Allocate Options", "BAllocOptions", panel);
-  timetable_ = makeButton("&Timetable", "BTimetable", panel);
-  itemStatistics_ = makeButton("&Item Statistics", "BItemStats", panel);
+  options_ = commandButton("Allocate Options", "BAllocOptions", panel);
+  timetable_ = commandButton("&Timetable", "BTimetable", panel);
+  itemStatistics_ = commandButton("&Item Statistics", "BItemStats", panel);
   connect(itemStatistics_, &QPushButton::clicked, this, [this] { showItemStatistics(shownItemCode(), 1); });
-  allocate_ = makeButton("&Allocate Proxy", "BAllocate", panel);
-  back3_ = makeButton("&Back", "BBack3", panel);
-  close3_ = makeButton("&Close", "BClose3", panel);
+  allocate_ = commandButton("&Allocate Proxy", "BAllocate", panel);
+  back3_ = commandButton("&Back", "BBack3", panel);
+  close3_ = commandButton("&Close", "BClose3", panel);
   connect(options_, &QPushButton::clicked, this, [this] { allocateOptions(); });
   connect(timetable_, &QPushButton::clicked, this, [this] { showTimetable(); });
   connect(allocate_, &QPushButton::clicked, this, [this] { run(); });
@@ -369,7 +356,7 @@ QWidget* ProxyWindow::buildRunControls(QWidget* panel) {
   time_ = makeLabel("LblTime", controls);
   bar_ = new QProgressBar(controls);
   bar_->setObjectName(QStringLiteral("PB"));
-  stop_ = makeButton("&Stop", "BStop", controls);
+  stop_ = commandButton("&Stop", "BStop", controls);
   connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
   auto* layout = new QGridLayout(controls);
   layout->setContentsMargins(0, 0, 0, 0);
