@@ -1,7 +1,8 @@
 // A school built from an empty data set through the windows alone — the institution view with the
 // school's week and its availability setup, the defaults, the school view with its number dialog
-// and attribute dialogs, the subject window and the resources' availability — is compared with
-// the same school read from its exchange file. The file says what a person types; the export of
+// and attribute dialogs, the subject window, the resources' availability, and the indent window
+// with its edit panel, the constraint window and the per-day limits of the active indents — is
+// compared with the same school read from its exchange file. The file says what a person types; the export of
 // each school says what came of it.
 #include <QAction>
 #include <QApplication>
@@ -12,15 +13,19 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
 
 #include "app/engine/defaults_window.h"
 #include "app/grid/availability_window.h"
 #include "app/grid/timetable_grid_view.h"
+#include "app/indents/indent_window.h"
+#include "app/setup/constraint_window.h"
 #include "app/setup/institution_view.h"
 #include "app/setup/item_dialog.h"
 #include "app/setup/item_grid_model.h"
@@ -57,6 +62,32 @@ void tickNamed(QListWidget* list, const std::vector<std::string>& names) {
     QVERIFY2(found.size() == 1, name.c_str());
     found.front()->setCheckState(Qt::Checked);
   }
+}
+
+void pickText(QWidget& window, const char* name, const QString& text) {
+  auto* box = control<QComboBox>(window, name);
+  const int index = box->findText(text);
+  QVERIFY2(index >= 0, qPrintable(text));
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+// Answers the constraint window, once it is up, with the one condition of `constraint`
+// ("(PERIOD equal to \"1\")"): its dimension, comparison and item, then OK on each page.
+void buildConstraintWhenShown(const std::string& constraint) {
+  static const QRegularExpression condition(QStringLiteral(R"re(^\((\S+) (.+) "(.*)"\)$)re"));
+  const QRegularExpressionMatch parts = condition.match(QString::fromStdString(constraint));
+  QVERIFY2(parts.hasMatch(), constraint.c_str());
+  QTimer::singleShot(0, [parts] {
+    auto* window = qobject_cast<ConstraintWindow*>(QApplication::activeModalWidget());
+    QVERIFY(window);
+    pickText(*window, "CBxDim", parts.captured(1));
+    pickText(*window, "CBxComp", parts.captured(2));
+    control<QPushButton>(*window, "BComp")->click();
+    pickText(*window, "CBxItem", parts.captured(3));
+    for (const char* ok : {"BOk3", "BOk2", "BOk1"}) control<QPushButton>(*window, ok)->click();
+    if (window->isVisible()) window->reject();  // refused: the comparison fails, the test does not hang
+  });
 }
 
 }  // namespace
@@ -240,6 +271,74 @@ class SchoolBuildingFlowTest : public QObject {
 
   // A resource's closed periods: the school view's "Resource Availability/Timetable" on it, then a
   // click on each period and "Not Available".
+  int subjectCode(const std::string& name) {
+    return data_->store().table<store::TSubj>().find(store::TSubj::primary, {name})->SUBCODE;
+  }
+
+  // Each class's indents in the indent window on the class: a new regular or cluster indent, its
+  // resource and subject, its count (or cluster size and clusters a week), its "One per Day" or
+  // "Recess Permissible" tick and "Save", then its constraint from the constraint window; once all
+  // are in, each is activated and its class's per-day limits for the subject and the resource are
+  // typed into the panel of the active indent.
+  void makeIndents() {
+    std::vector<std::string> classes;
+    for (const auto& entry : sample_.indents) {
+      if (classes.empty() || classes.back() != entry.className) classes.push_back(entry.className);
+    }
+    std::map<std::pair<std::string, std::string>, int> subjectLimits, resourceLimits;
+    for (const auto& row : sample_.subjectLimits) subjectLimits[{row.className, row.item}] = row.perDay;
+    for (const auto& row : sample_.resourceLimits) resourceLimits[{row.className, row.item}] = row.perDay;
+
+    for (const std::string& className : classes) {
+      IndentWindow window(data_->application(), [](const std::string&) {});
+      QVERIFY(window.prepare(schoolCode(), 'C', classCode(className)));
+      QVERIFY(shown(window));
+      auto type = [&window](const char* field, int value) {
+        auto* box = control<QLineEdit>(window, field);
+        box->setText(QString::number(value));
+        return window.leaveField(box);
+      };
+      std::vector<std::pair<int, const exchange::IndentEntry*>> made;
+      for (const auto& entry : sample_.indents) {
+        if (entry.className != className) continue;
+        const bool cluster = entry.clusterSize >= 2;
+        const int serial = window.newIndent(cluster ? indents::IndentKind::Cluster : indents::IndentKind::Regular);
+        QVERIFY(serial > 0);
+        window.chooseItem(indents::Dimension::Resource, resourceCode(entry.resource));
+        window.chooseItem(indents::Dimension::Subject, subjectCode(entry.subject));
+        if (cluster) {
+          QVERIFY(type("DBECluster", entry.clusterSize));
+          QVERIFY(type("DBEOccurence", entry.clustersPerWeek));
+        } else {
+          QVERIFY(type("DBECount", entry.periods));
+        }
+        auto* tick = control<QCheckBox>(window, "DBChBxRecess");
+        if (tick->isChecked() != (cluster ? entry.recessPermissible : entry.onePerDay)) tick->click();
+        QVERIFY(window.save());
+        if (entry.constraint != "None") {
+          buildConstraintWhenShown(entry.constraint);
+          window.chooseConstraint();
+        }
+        made.emplace_back(serial, &entry);
+      }
+      for (const auto& [serial, entry] : made) {
+        if (!entry->active) continue;
+        window.selectCell(false, *window.passiveGrid().cellOf(serial));
+        window.activate();
+        QVERIFY(window.activeGrid().cellOf(serial));
+      }
+      for (const auto& [serial, entry] : made) {
+        if (!entry->active) continue;
+        window.selectCell(true, *window.activeGrid().cellOf(serial));
+        const auto subjectLimit = subjectLimits.find({className, entry->subject});
+        if (subjectLimit != subjectLimits.end()) QVERIFY(type("DBESubjectLimit", subjectLimit->second));
+        const auto resourceLimit = resourceLimits.find({className, entry->resource});
+        if (resourceLimit != resourceLimits.end()) QVERIFY(type("DBEResourceLimit", resourceLimit->second));
+      }
+      window.close();
+    }
+  }
+
   void closePeriods(const exchange::ResourceEntry& entry) {
     {
       SchoolView view(data_->application(), [](const std::string&) {});
@@ -289,6 +388,7 @@ class SchoolBuildingFlowTest : public QObject {
     for (const auto& entry : sample_.resources) {
       if (!entry.notAvailable.empty()) closePeriods(entry);
     }
+    makeIndents();
     // Nothing refused, nothing asked; the availability window says its toolbar is cut off in a
     // week of five days each time it opens.
     std::string said;
@@ -307,11 +407,7 @@ class SchoolBuildingFlowTest : public QObject {
     SchoolDocument built = exchange::exportSchool(data_->store(), schoolCode());
     QCOMPARE(expected.classes.size(), sample_.classes.size());
     QCOMPARE(expected.resources.size(), sample_.resources.size());
-    // The per-day limits of a class for a subject or a resource are rows made with the class's
-    // indents (and edited in the occurrence window afterwards), so they are built with the indents.
-    expected.subjectLimits.clear();
-    expected.resourceLimits.clear();
-    expected.indents.clear();
+    QCOMPARE(expected.indents.size(), sample_.indents.size());
 
     // Compared line by line of the exchange text, so that a difference shows where it is.
     const QStringList want = QString::fromStdString(exchange::toJson(expected)).split(QLatin1Char('\n'));
