@@ -7,20 +7,10 @@
 #include <QVBoxLayout>
 
 #include "app/shell/guarded.h"
+#include "app/shell/named_controls.h"
 #include "app/engine/engine_core.h"
 
 namespace tavrel::app {
-
-namespace {
-
-QCheckBox* makeSwitch(QLayout* layout, const char* caption, const char* name) {
-  auto* box = new QCheckBox(QString::fromLatin1(caption));
-  box->setObjectName(QString::fromLatin1(name));
-  layout->addWidget(box);
-  return box;
-}
-
-}  // namespace
 
 AllocateOptionsWindow::AllocateOptionsWindow(shell::Application& application, ShowHelp showHelp, QWidget* parent)
     : QDialog(parent), application_(application) {
@@ -28,11 +18,11 @@ AllocateOptionsWindow::AllocateOptionsWindow(shell::Application& application, Sh
   setWindowTitle(QStringLiteral("Allocate Options"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
-  subjectPerDay_ = makeSwitch(layout, "Apply for Class per Day upper limit of Subject", "DBChBxSUL");
-  resourcePerClassDay_ = makeSwitch(layout, "Apply for Class per Day upper limit of Resource", "DBChBxTUL");
-  resourcePerDay_ = makeSwitch(layout, "Apply per Day upper limit of Resource", "DBChBxTULD");
-  continuity_ = makeSwitch(layout, "Apply Resource Continuity Sequence upper limit", "DBChBxSQUL");
-  clusterPermission_ = makeSwitch(layout, "Apply Cluster Permission for Regular indents", "ChBxClusPermit");
+  subjectPerDay_ = addCheck(layout, "Apply for Class per Day upper limit of Subject", "DBChBxSUL");
+  resourcePerClassDay_ = addCheck(layout, "Apply for Class per Day upper limit of Resource", "DBChBxTUL");
+  resourcePerDay_ = addCheck(layout, "Apply per Day upper limit of Resource", "DBChBxTULD");
+  continuity_ = addCheck(layout, "Apply Resource Continuity Sequence upper limit", "DBChBxSQUL");
+  clusterPermission_ = addCheck(layout, "Apply Cluster Permission for Regular indents", "ChBxClusPermit");
   auto* ok = new QPushButton(QStringLiteral("O&k"), this);
   ok->setObjectName(QStringLiteral("BOk"));
   ok->setDefault(true);

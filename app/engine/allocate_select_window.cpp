@@ -17,6 +17,7 @@
 
 #include "app/shell/command_button.h"
 #include "app/shell/guarded.h"
+#include "app/shell/named_controls.h"
 #include "app/statistics/statistics_windows.h"
 
 namespace tavrel::app {
@@ -29,19 +30,6 @@ constexpr const char* kPleaseWait = "Please wait. Allocation will stop in a whil
 
 QString fromUtf8(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-QCheckBox* makeSwitch(QLayout* layout, const char* caption, const char* name) {
-  auto* box = new QCheckBox(QString::fromLatin1(caption));
-  box->setObjectName(QString::fromLatin1(name));
-  layout->addWidget(box);
-  return box;
-}
-
-QLabel* makeLabel(const char* name, QWidget* parent, const char* text = "") {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
 }
 
 }  // namespace
@@ -177,11 +165,11 @@ QWidget* AllocateSelectWindow::buildOptionsPanel() {
   panel->setObjectName(QStringLiteral("PnlOptions"));
   auto* switches = new QGroupBox(QStringLiteral("Options"), panel);
   auto* switchLayout = new QVBoxLayout(switches);
-  subjectPerDay_ = makeSwitch(switchLayout, "Apply For Class Per Day upper limit of Subject", "DBChBxSUL");
-  resourcePerClassDay_ = makeSwitch(switchLayout, "Apply For Class Per Day upper limit of Resource", "DBChBxTUL");
-  resourcePerDay_ = makeSwitch(switchLayout, "Apply Per Day upper limit of Resource", "DBChBxTULD");
-  continuity_ = makeSwitch(switchLayout, "Apply Resource continuity sequence upper limit", "DBChBxSQUL");
-  clusterPermission_ = makeSwitch(switchLayout, "Apply Cluster Permission for Regular Indents", "ChBxClusPermit");
+  subjectPerDay_ = addCheck(switchLayout, "Apply For Class Per Day upper limit of Subject", "DBChBxSUL");
+  resourcePerClassDay_ = addCheck(switchLayout, "Apply For Class Per Day upper limit of Resource", "DBChBxTUL");
+  resourcePerDay_ = addCheck(switchLayout, "Apply Per Day upper limit of Resource", "DBChBxTULD");
+  continuity_ = addCheck(switchLayout, "Apply Resource continuity sequence upper limit", "DBChBxSQUL");
+  clusterPermission_ = addCheck(switchLayout, "Apply Cluster Permission for Regular Indents", "ChBxClusPermit");
 
   QPushButton* backButton = commandButton("&Back", "BBack3", panel);
   QPushButton* allocateButton = commandButton("&Allocate", "BAlloc", panel);

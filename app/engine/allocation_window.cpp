@@ -17,7 +17,9 @@
 
 #include "app/engine/category_charts.h"
 #include "app/statistics/school_statistics_window.h"
+#include "app/shell/command_button.h"
 #include "app/shell/guarded.h"
+#include "app/shell/named_controls.h"
 #include "app/engine/engine_core.h"
 
 namespace tavrel::app {
@@ -28,26 +30,11 @@ constexpr const char* kNote = "Allocation job may be stopped any time and resume
 constexpr const char* kPleaseWait = "Please wait. Allocation will stop in a while.";
 constexpr int kRunHeight = 640;
 
-QCheckBox* addSwitch(QLayout* layout, const char* caption, const char* name) {
-  auto* box = new QCheckBox(QString::fromLatin1(caption));
-  box->setObjectName(QString::fromLatin1(name));
-  layout->addWidget(box);
-  return box;
-}
-
 QPushButton* addButton(QLayout* layout, const char* caption, const char* name, const char* hint) {
-  auto* button = new QPushButton(QString::fromLatin1(caption));
-  button->setObjectName(QString::fromLatin1(name));
+  QPushButton* button = commandButton(caption, name, nullptr);
   if (hint) button->setToolTip(QString::fromLatin1(hint));
-  button->setAutoDefault(false);
   layout->addWidget(button);
   return button;
-}
-
-QLabel* makeLabel(const char* name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
 }
 
 QProgressBar* makeBar(const char* name, QWidget* parent) {
@@ -105,12 +92,12 @@ void AllocationWindow::buildOptions() {
   options_ = new QGroupBox(QStringLiteral("Options"), this);
   options_->setObjectName(QStringLiteral("PnlOptions"));
   auto* layout = new QVBoxLayout(options_);
-  subjectPerDay_ = addSwitch(layout, "Apply for Class per Day upper limit of Subject", "DBChBxSUL");
-  resourcePerClassDay_ = addSwitch(layout, "Apply for Class per Day upper limit of Resource", "DBChBxTUL");
-  resourcePerDay_ = addSwitch(layout, "Apply per Day upper limit of Resource", "DBChBxTULD");
-  continuity_ = addSwitch(layout, "Apply Resource Continuity Sequence upper limit", "DBChBxSQUL");
-  clusterPermission_ = addSwitch(layout, "Apply Cluster Permission for Regular indents", "ChBxClusPermit");
-  autoSave_ = addSwitch(layout, "Auto QuickSave at 20% intervals while allocating", "DBChBxASve");
+  subjectPerDay_ = addCheck(layout, "Apply for Class per Day upper limit of Subject", "DBChBxSUL");
+  resourcePerClassDay_ = addCheck(layout, "Apply for Class per Day upper limit of Resource", "DBChBxTUL");
+  resourcePerDay_ = addCheck(layout, "Apply per Day upper limit of Resource", "DBChBxTULD");
+  continuity_ = addCheck(layout, "Apply Resource Continuity Sequence upper limit", "DBChBxSQUL");
+  clusterPermission_ = addCheck(layout, "Apply Cluster Permission for Regular indents", "ChBxClusPermit");
+  autoSave_ = addCheck(layout, "Auto QuickSave at 20% intervals while allocating", "DBChBxASve");
 }
 
 void AllocationWindow::buildButtons() {

@@ -9,7 +9,6 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
 #include "app/shell/not_available.h"
+#include "app/shell/navigator.h"
 #include "app/shell/pictures.h"
 #include "core/grid/grid_frame.h"
 #include "core/store/day_words.h"
@@ -152,24 +152,7 @@ void AvailabilityWindow::buildToolBar() {
   connect(statistics_, &QAction::triggered, this, [this] { showNamedItemStatistics(); });
   toolBar_->addSeparator();
 
-  struct Move {
-    Step step;
-    const char* hint;
-    const char* name;
-    QStyle::StandardPixmap icon;
-  };
-  const Move moves[] = {
-      {Step::First, "First", "actionFirst", QStyle::SP_MediaSkipBackward},
-      {Step::Prior, "Prior", "actionPrior", QStyle::SP_MediaSeekBackward},
-      {Step::Next, "Next", "actionNext", QStyle::SP_MediaSeekForward},
-      {Step::Last, "Last", "actionLast", QStyle::SP_MediaSkipForward},
-  };
-  for (const Move& move : moves) {
-    QAction* action = addCommand(move.hint, move.hint, move.name, 0);
-    action->setIcon(style()->standardIcon(move.icon));
-    connect(action, &QAction::triggered, this, [this, step = move.step] { this->step(step); });
-    navigator_.push_back(action);
-  }
+  navigator_ = addNavigatorActions(toolBar_, this, [this](Step s) { step(s); });
   toolBar_->addSeparator();
   close_ = addCommand("Close", "Close", "actionClose", kPictureExit);
 }

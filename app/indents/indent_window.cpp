@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,6 +38,7 @@
 #include "app/setup/selection_window.h"
 #include "app/setup/subject_window.h"
 #include "app/shell/guarded.h"
+#include "app/shell/navigator.h"
 #include "app/shell/pictures.h"
 #include "app/statistics/statistics_windows.h"
 #include "core/setup/constraint_editor.h"
@@ -129,24 +129,7 @@ void IndentWindow::buildToolBar() {
     toolBar_->addAction(action);
     return action;
   };
-  struct Move {
-    Step step;
-    const char* hint;
-    const char* name;
-    QStyle::StandardPixmap icon;
-  };
-  const Move moves[] = {
-      {Step::First, "First", "actionFirst", QStyle::SP_MediaSkipBackward},
-      {Step::Prior, "Prior", "actionPrior", QStyle::SP_MediaSeekBackward},
-      {Step::Next, "Next", "actionNext", QStyle::SP_MediaSeekForward},
-      {Step::Last, "Last", "actionLast", QStyle::SP_MediaSkipForward},
-  };
-  for (const Move& move : moves) {
-    QAction* action = add(move.hint, move.name, 0);
-    action->setIcon(style()->standardIcon(move.icon));
-    connect(action, &QAction::triggered, this, [this, s = move.step] { step(s); });
-    navigator_.push_back(action);
-  }
+  navigator_ = addNavigatorActions(toolBar_, this, [this](Step s) { step(s); });
   toolBar_->addSeparator();
   listSelect_ = add("Class List Select", "actionListSelect", kPictureListSelect);
   allocateIndent_ = add("Allocate Indent", "actionAllocate", kPictureAllocateAll);

@@ -23,6 +23,7 @@
 #include "app/setup/constraint_window.h"
 #include "app/shell/command_button.h"
 #include "app/shell/guarded.h"
+#include "app/shell/named_controls.h"
 #include "app/shell/list_picker.h"
 #include "app/statistics/statistics_windows.h"
 #include "core/grid/grid_navigation.h"
@@ -48,18 +49,6 @@ QRadioButton* makeRadio(const char* caption, const char* name, QWidget* parent) 
   auto* button = new QRadioButton(QString::fromLatin1(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
-}
-
-QCheckBox* makeCheck(const char* caption, const char* name, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromLatin1(caption), parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-QLabel* makeLabel(const char* name, QWidget* parent, const char* text = "") {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
 }
 
 // The colours of the grid and its legend: to proxy, ignored, free, not available.

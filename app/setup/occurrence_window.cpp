@@ -15,6 +15,7 @@
 
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
+#include "app/shell/navigator.h"
 #include "app/shell/pictures.h"
 #include "core/setup/occurrence_limits.h"
 #include "core/store/session.h"
@@ -63,19 +64,9 @@ OccurrenceWindow::OccurrenceWindow(shell::Application& application, LimitKind ki
   connect(index_, &QComboBox::activated, this, [this](int chosen) { setSearchIndex(chosen); });
 
   auto* bar = new QHBoxLayout;
-  const char* const names[] = {"SBFirst", "SBPrior", "SBNext", "SBLast"};
-  const char* const arrows[] = {"|<", "<", ">", ">|"};
-  const char* const hints[] = {"First record", "Prior record", "Next record", "Last record"};
-  const store::Step steps[] = {store::Step::First, store::Step::Prior, store::Step::Next, store::Step::Last};
-  for (int i = 0; i < 4; ++i) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(names[i]));
-    button->setText(QString::fromLatin1(arrows[i]));
-    button->setToolTip(QString::fromLatin1(hints[i]));
-    const int stepValue = static_cast<int>(steps[i]);
-    connect(button, &QToolButton::clicked, this, [this, stepValue] { step(stepValue); });
+  for (QToolButton* button :
+       makeNavigatorButtons(this, "record", [this](store::Step moved) { step(static_cast<int>(moved)); }))
     bar->addWidget(button);
-  }
   listSelect_ = new QAction(picture(kPictureListSelect), QString(), this);
   listSelect_->setObjectName(QStringLiteral("actionListSelect"));
   listSelect_->setShortcut(QKeySequence(Qt::Key_F5));

@@ -14,6 +14,7 @@
 #include "app/shell/guarded.h"
 #include "app/shell/list_picker.h"
 #include "app/engine/engine_core.h"
+#include "app/shell/navigator.h"
 #include "app/shell/pictures.h"
 #include "app/shell/school_picker.h"
 #include "core/grid/grid_navigation.h"
@@ -66,17 +67,11 @@ void SchoolView::buildButtonBar() {
     button->setDefaultAction(shown);
     layout->addWidget(button);
   }
-  const char* const navigatorNames[] = {"SBFirst", "SBPrior", "SBNext", "SBLast"};
-  const char* const navigatorText[] = {"|<", "<", ">", ">|"};
-  const char* const navigatorHints[] = {"First School", "Prior School", "Next School", "Last School"};
-  const store::Step steps[] = {store::Step::First, store::Step::Prior, store::Step::Next, store::Step::Last};
-  for (std::size_t i = 0; i < navigator_.size(); ++i) {
-    QToolButton* button = barButton(buttonBar_, navigatorNames[i], 0);
-    button->setText(QString::fromLatin1(navigatorText[i]));
-    button->setToolTip(QString::fromLatin1(navigatorHints[i]));
-    const int step = static_cast<int>(steps[i]);
-    connect(button, &QToolButton::clicked, this, [this, step] { stepSchool(step); });
-    navigator_[i] = button;
+  navigator_ = makeNavigatorButtons(buttonBar_, "School",
+                                    [this](store::Step step) { stepSchool(static_cast<int>(step)); });
+  for (QToolButton* button : navigator_) {
+    button->setIconSize(QSize(28, 28));  // as the bar's other buttons
+    button->setAutoRaise(true);
     layout->addWidget(button);
   }
   QToolButton* closeButton = barButton(buttonBar_, "SBCls", 0);
