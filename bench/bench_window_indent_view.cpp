@@ -4,17 +4,8 @@
 // more; "SwitchView" goes from the class view to the resource view of the selected indent and back
 // (two switches per iteration). Each includes loading both grids and painting the window once
 // (offscreen).
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <QApplication>
-#include <filesystem>
-
 #include "app/indents/indent_window.h"
-#include "bench/bench_data_set.h"
-#include "core/ports/clock.h"
-#include "core/ports/progress.h"
-#include "core/shell/application.h"
+#include "bench/bench_window.h"
 
 namespace {
 
@@ -26,11 +17,8 @@ constexpr int kSubjects = 20;
 
 class BusyClass {
  public:
-  BusyClass()
-      : folder_(makeFolder()),
-        application_(store::ProgramFolders{folder_.string()}, shell::Ports{prompter_, progress_, clock_}) {
-    if (!application_.start()) throw std::runtime_error("start");
-    store::Store& store = application_.store();
+  BusyClass() {
+    store::Store& store = program_.store();
     store::TSchl school;
     school.SCHOOLCODE = 1;
     school.SNAME = "BUSY SCHOOL";
@@ -79,32 +67,17 @@ class BusyClass {
       indent.APRIORITY = serial % 5 == 0 ? "Y" : "Z";
       store.table<store::TAlloc>().insert(indent);
     }
-    store::Session& session = application_.session();
+    store::Session& session = program_.session();
     session.setSchool(1);
     session.flush(store::kFlushClasses);
     session.flush(store::kFlushResources);
     session.flush(store::kFlushSubjects);
     session.flush(store::kFlushIndents);
   }
-  ~BusyClass() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
-  shell::Application& application() { return application_; }
+  shell::Application& application() { return program_.application(); }
 
  private:
-  static std::filesystem::path makeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    return pattern;
-  }
-
-  std::filesystem::path folder_;
-  bench::QuietPrompter prompter_{false};
-  SilentProgress progress_;
-  SystemClock clock_;
-  shell::Application application_;
+  bench::StartedProgram program_;
 };
 
 BusyClass& busyClass() {
@@ -114,9 +87,7 @@ BusyClass& busyClass() {
 
 void open(app::IndentWindow& window) {
   window.prepare(1, 'C', 1, 2);
-  window.show();
-  QApplication::processEvents();
-  window.repaint();
+  bench::showAndPaint(window);
 }
 
 void BM_IndentWindowOpen(benchmark::State& state) {
@@ -158,10 +129,5 @@ BENCHMARK(BM_IndentWindowSwitchView)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tavrel::bench::runWindowBenchmarks(argc, argv);
 }

@@ -2,17 +2,8 @@
 // subjects. "First" builds the window and shows it, as the first use in a session does; "Again"
 // shows the kept window once more, as every later use does. Both include filling the three grids
 // and painting the window once (offscreen).
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <QApplication>
-#include <filesystem>
-
 #include "app/setup/school_view.h"
-#include "bench/bench_data_set.h"
-#include "core/ports/clock.h"
-#include "core/ports/progress.h"
-#include "core/shell/application.h"
+#include "bench/bench_window.h"
 
 namespace {
 
@@ -22,11 +13,8 @@ constexpr int kItems = 200;
 
 class LargeSchool {
  public:
-  LargeSchool()
-      : folder_(makeFolder()),
-        application_(store::ProgramFolders{folder_.string()}, shell::Ports{prompter_, progress_, clock_}) {
-    if (!application_.start()) throw std::runtime_error("start");
-    store::Store& store = application_.store();
+  LargeSchool() {
+    store::Store& store = program_.store();
     store::TSchl school;
     school.SCHOOLCODE = 1;
     school.SNAME = "LARGE SCHOOL";
@@ -56,31 +44,16 @@ class LargeSchool {
       subject.SUBNAME = "SUBJECT " + std::to_string(code);
       store.table<store::TSubj>().insert(subject);
     }
-    store::Session& session = application_.session();
+    store::Session& session = program_.session();
     session.setSchool(1);
     session.flush(store::kFlushClasses);
     session.flush(store::kFlushResources);
     session.flush(store::kFlushSubjects);
   }
-  ~LargeSchool() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
-  shell::Application& application() { return application_; }
+  shell::Application& application() { return program_.application(); }
 
  private:
-  static std::filesystem::path makeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    return pattern;
-  }
-
-  std::filesystem::path folder_;
-  bench::QuietPrompter prompter_{false};
-  SilentProgress progress_;
-  SystemClock clock_;
-  shell::Application application_;
+  bench::StartedProgram program_;
 };
 
 LargeSchool& largeSchool() {
@@ -88,17 +61,11 @@ LargeSchool& largeSchool() {
   return school;
 }
 
-void open(app::SchoolView& view) {
-  view.show();
-  QApplication::processEvents();
-  view.repaint();
-}
-
 void BM_SchoolViewFirst(benchmark::State& state) {
   LargeSchool& school = largeSchool();
   for (auto _ : state) {
     app::SchoolView view(school.application(), {});
-    open(view);
+    bench::showAndPaint(view);
     view.hide();
   }
 }
@@ -107,10 +74,10 @@ BENCHMARK(BM_SchoolViewFirst)->Unit(benchmark::kMillisecond);
 void BM_SchoolViewAgain(benchmark::State& state) {
   LargeSchool& school = largeSchool();
   app::SchoolView view(school.application(), {});
-  open(view);
+  bench::showAndPaint(view);
   view.hide();
   for (auto _ : state) {
-    open(view);
+    bench::showAndPaint(view);
     view.hide();
   }
 }
@@ -119,10 +86,5 @@ BENCHMARK(BM_SchoolViewAgain)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tavrel::bench::runWindowBenchmarks(argc, argv);
 }

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -105,16 +104,9 @@ class AllocateSelectWindowTest : public QObject {
     QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));
     // The statistics of the highlighted item open on their seventh page, those of all on the fourth.
     for (const auto& [button, shows] : {std::pair{"BItemStats", "TF10 7"}, std::pair{"BStatsAll", "TF12 4"}}) {
-      QString opened;
-      QTimer::singleShot(0, [&opened] {
-        if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-          const auto* pages = shown->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-          opened = shown->objectName() + QLatin1Char(' ') + QString::number(pages ? pages->currentIndex() + 1 : 0);
-          shown->accept();
-        }
-      });
-      QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
-      QCOMPARE(opened, QString::fromLatin1(shows));
+      const testing::OpenedModal opened =
+          testing::modalOpened([&] { QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton); });
+      QCOMPARE(opened.codeAndPage(), QString::fromLatin1(shows));
     }
     QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));
 

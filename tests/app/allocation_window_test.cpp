@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -153,16 +152,13 @@ class AllocationWindowTest : public QObject {
     QCOMPARE(statistics->text(), QStringLiteral("S&tatistics"));
     QVERIFY(statistics->isEnabled());
     // It opens "School Statistics" on its first page, without a run's time.
-    QString opened;
-    QTimer::singleShot(0, [&opened] {
-      if (auto* shown = qobject_cast<SchoolStatisticsWindow*>(QApplication::activeModalWidget())) {
-        opened = shown->objectName() + QLatin1Char(' ') + QString::number(shown->pages()->currentIndex() + 1) +
-                 QLatin1Char(' ') + shown->visibleChart()->titleLines().last();
-        shown->accept();
-      }
+    QString chartTitle;
+    const testing::OpenedModal opened = testing::modalOpened([&] { click(*window, "BStats"); }, [&](QDialog& shown) {
+      if (auto* chart = qobject_cast<SchoolStatisticsWindow*>(&shown))
+        chartTitle = chart->visibleChart()->titleLines().last();
     });
-    click(*window, "BStats");
-    QCOMPARE(opened, QStringLiteral("TF27 1 Total periods : 3"));
+    QCOMPARE(opened.codeAndPage(), QStringLiteral("TF27 1"));
+    QCOMPARE(chartTitle, QStringLiteral("Total periods : 3"));
     QCOMPARE(control<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));
   }
 

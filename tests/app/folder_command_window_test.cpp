@@ -69,7 +69,9 @@ class FolderCommandWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  // A fresh program folder for every test.
+  // The sample's senior school, imported once; every test starts on a fresh copy of it.
+  std::unique_ptr<testing::ProgramFolder> prepared_;
+  int preparedSchool_ = 0;
   std::unique_ptr<testing::ProgramFolder> folder_;
   std::unique_ptr<QTemporaryDir> target_;  // the folder the person picks
   int school_ = 0;
@@ -95,12 +97,22 @@ class FolderCommandWindowTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    prepared_ = std::make_unique<testing::ProgramFolder>();
+    QVERIFY(prepared_->start().ready());
+    preparedSchool_ = testing::addSampleSeniorSchool(prepared_->program());
+    QVERIFY(preparedSchool_ > 0);
+    prepared_->stop();
+  }
+
   void init() {
+    QVERIFY(prepared_ && preparedSchool_ > 0);
     folder_ = std::make_unique<testing::ProgramFolder>();
+    folder_->copyFrom(*prepared_);
     folder_->start();
     QVERIFY(folder_->program().ready());
-    school_ = testing::addSampleSeniorSchool(folder_->program());
-    QVERIFY(school_ > 0);
+    school_ = preparedSchool_;
+    folder_->program().session().setSchool(school_);
     target_ = std::make_unique<QTemporaryDir>();
     QVERIFY(target_->isValid());
     prompter().boxes.clear();

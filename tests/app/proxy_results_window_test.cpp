@@ -5,15 +5,14 @@
 #include <QCheckBox>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "app/charts/slice_chart.h"
 #include "app/proxy/proxy_results_window.h"
 #include "tests/app/support/allocated_sample.h"
 #include "tests/app/support/pdf_text.h"
+#include "tests/app/support/window_controls.h"
 #pragma push_macro("slots")
 #undef slots
 #include "core/proxy/cell_table.h"
@@ -102,15 +101,9 @@ class ProxyResultsWindowTest : public QObject {
     ProxyResultsWindow window(program_->application(), {});
     window.setResults(results_, proxy::ItemKind::Resource, absent_);
     window.show();
-    QString opened;
-    QTimer::singleShot(0, [&opened] {
-      if (QWidget* shown = QApplication::activeModalWidget()) {
-        opened = shown->objectName();
-        static_cast<QDialog*>(shown)->reject();
-      }
-    });
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BPrintTT")), Qt::LeftButton);
-    QCOMPARE(opened, QStringLiteral("TF20"));
+    const testing::OpenedModal opened = testing::modalOpened(
+        [&] { QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BPrintTT")), Qt::LeftButton); });
+    QCOMPARE(opened.code, QStringLiteral("TF20"));
     QStringList selected;
     for (const store::TRPCode& row : program_->store().table<store::TRPCode>().range(store::TRPCode::primary)) {
       selected << QString::fromStdString(row.RPTNAME);

@@ -55,6 +55,12 @@ class ProgramFolder {
   }
   void stop() { program_.reset(); }
   ProgramStart& program() { return *program_; }
+  // Makes this folder a copy of `prepared`'s, whose program is stopped: a data set made once that
+  // several tests start from.
+  void copyFrom(const ProgramFolder& prepared) {
+    std::filesystem::copy(prepared.folder_.path().toStdString(), folder_.path().toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
 
  private:
   QTemporaryDir folder_;

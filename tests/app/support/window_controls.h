@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -26,18 +27,38 @@ inline QStringList listed(QListWidget* list) {
   return texts;
 }
 
-// Does `act`, which opens a modal window, and gives that window's code and caption
-// ("TF12 Class Statistics"); the window is closed again. Empty when no window opened.
-inline QString modalOpenedBy(const std::function<void()>& act) {
-  QString opened;
-  QTimer::singleShot(0, [&opened] {
+// What a modal window opened by an action was: its code, its caption and the page it opened on
+// (its "PageControl1" tab, counted from 1; 0 when it has no pages). An empty code when none opened.
+struct OpenedModal {
+  QString code;
+  QString caption;
+  int page = 0;
+  QString codeAndPage() const { return code + QLatin1Char(' ') + QString::number(page); }  // "TF10 7"
+};
+
+// Does `act`, which opens a modal window, and tells what opened; `look`, when given, reads the
+// window further while it is up. The window is closed again.
+inline OpenedModal modalOpened(const std::function<void()>& act,
+                               const std::function<void(QDialog&)>& look = nullptr) {
+  OpenedModal opened;
+  QTimer::singleShot(0, [&opened, &look] {
     if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      opened = shown->objectName() + QLatin1Char(' ') + shown->windowTitle();
+      opened.code = shown->objectName();
+      opened.caption = shown->windowTitle();
+      const auto* pages = shown->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+      opened.page = pages ? pages->currentIndex() + 1 : 0;
+      if (look) look(*shown);
       shown->reject();
     }
   });
   act();
   return opened;
+}
+
+// The code and caption of the modal window `act` opens ("TF12 Class Statistics"); empty when none.
+inline QString modalOpenedBy(const std::function<void()>& act) {
+  const OpenedModal opened = modalOpened(act);
+  return opened.code.isEmpty() ? QString() : opened.code + QLatin1Char(' ') + opened.caption;
 }
 
 }  // namespace tavrel::testing
