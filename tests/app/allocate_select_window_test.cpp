@@ -104,8 +104,8 @@ class AllocateSelectWindowTest : public QObject {
     QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));
     // The statistics of the highlighted item open on their seventh page, those of all on the fourth.
     for (const auto& [button, shows] : {std::pair{"BItemStats", "TF10 7"}, std::pair{"BStatsAll", "TF12 4"}}) {
-      const testing::OpenedModal opened =
-          testing::modalOpened([&] { QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton); });
+      auto* pressed = control<QPushButton>(window, button);
+      const auto opened = testing::modalOpened([&] { QTest::mouseClick(pressed, Qt::LeftButton); });
       QCOMPARE(opened.codeAndPage(), QString::fromLatin1(shows));
     }
     QCOMPARE(control<QLabel>(window, "STxtAll")->text(), QString::number(missing));

@@ -153,10 +153,11 @@ class AllocationWindowTest : public QObject {
     QVERIFY(statistics->isEnabled());
     // It opens "School Statistics" on its first page, without a run's time.
     QString chartTitle;
-    const testing::OpenedModal opened = testing::modalOpened([&] { click(*window, "BStats"); }, [&](QDialog& shown) {
+    auto readTitle = [&chartTitle](QDialog& shown) {
       if (auto* chart = qobject_cast<SchoolStatisticsWindow*>(&shown))
         chartTitle = chart->visibleChart()->titleLines().last();
-    });
+    };
+    const testing::OpenedModal opened = testing::modalOpened([&] { click(*window, "BStats"); }, readTitle);
     QCOMPARE(opened.codeAndPage(), QStringLiteral("TF27 1"));
     QCOMPARE(chartTitle, QStringLiteral("Total periods : 3"));
     QCOMPARE(control<QPushButton>(*window, "BPRunCncl")->text(), QStringLiteral("&Close"));

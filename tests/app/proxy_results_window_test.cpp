@@ -101,8 +101,8 @@ class ProxyResultsWindowTest : public QObject {
     ProxyResultsWindow window(program_->application(), {});
     window.setResults(results_, proxy::ItemKind::Resource, absent_);
     window.show();
-    const testing::OpenedModal opened = testing::modalOpened(
-        [&] { QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("BPrintTT")), Qt::LeftButton); });
+    auto* print = window.findChild<QPushButton*>(QStringLiteral("BPrintTT"));
+    const auto opened = testing::modalOpened([&] { QTest::mouseClick(print, Qt::LeftButton); });
     QCOMPARE(opened.code, QStringLiteral("TF20"));
     QStringList selected;
     for (const store::TRPCode& row : program_->store().table<store::TRPCode>().range(store::TRPCode::primary)) {

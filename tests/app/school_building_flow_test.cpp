@@ -2,8 +2,8 @@
 // school's week and its availability setup, the defaults, the school view with its number dialog
 // and attribute dialogs, the subject window, the resources' availability, and the indent window
 // with its edit panel, the constraint window and the per-day limits of the active indents — is
-// compared with the same school read from its exchange file. The file says what a person types; the export of
-// each school says what came of it.
+// compared with the same school read from its exchange file. The file says what a person types;
+// the export of each school says what came of it.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -269,8 +269,6 @@ class SchoolBuildingFlowTest : public QObject {
     }
   }
 
-  // A resource's closed periods: the school view's "Resource Availability/Timetable" on it, then a
-  // click on each period and "Not Available".
   int subjectCode(const std::string& name) {
     return data_->store().table<store::TSubj>().find(store::TSubj::primary, {name})->SUBCODE;
   }
@@ -302,7 +300,8 @@ class SchoolBuildingFlowTest : public QObject {
       for (const auto& entry : sample_.indents) {
         if (entry.className != className) continue;
         const bool cluster = entry.clusterSize >= 2;
-        const int serial = window.newIndent(cluster ? indents::IndentKind::Cluster : indents::IndentKind::Regular);
+        const int serial =
+            window.newIndent(cluster ? indents::IndentKind::Cluster : indents::IndentKind::Regular);
         QVERIFY(serial > 0);
         window.chooseItem(indents::Dimension::Resource, resourceCode(entry.resource));
         window.chooseItem(indents::Dimension::Subject, subjectCode(entry.subject));
@@ -339,6 +338,8 @@ class SchoolBuildingFlowTest : public QObject {
     }
   }
 
+  // A resource's closed periods: the school view's "Resource Availability/Timetable" on it, then a
+  // click on each period and "Not Available".
   void closePeriods(const exchange::ResourceEntry& entry) {
     {
       SchoolView view(data_->application(), [](const std::string&) {});

@@ -58,8 +58,9 @@ class ProgramFolder {
   // Makes this folder a copy of `prepared`'s, whose program is stopped: a data set made once that
   // several tests start from.
   void copyFrom(const ProgramFolder& prepared) {
+    using std::filesystem::copy_options;
     std::filesystem::copy(prepared.folder_.path().toStdString(), folder_.path().toStdString(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          copy_options::recursive | copy_options::overwrite_existing);
   }
 
  private:
