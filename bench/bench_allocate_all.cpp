@@ -137,17 +137,20 @@ void BM_LoadWorkingSet(benchmark::State& state) {
 // stretch began and ended. Given a time, it answers Stop from then on, as a click would.
 class PumpGaps final : public Progress {
  public:
-  explicit PumpGaps(std::optional<std::chrono::milliseconds> stopAfter = std::nullopt) : stopAfter_(stopAfter) {}
+  // `aside` false: commits run in place, holding the window as a run did before it handed them over.
+  explicit PumpGaps(bool aside, std::optional<std::chrono::milliseconds> stopAfter = std::nullopt)
+      : aside_(aside), stopAfter_(stopAfter) {}
 
   void start() {
     last_ = begun_ = std::chrono::steady_clock::now();
     label_ = "(before the first label)";
     lastAt_ = "(the click)";
   }
-  // The stretch after the last hand-over, up to the end of the run.
+  // The stretch after the last hand-over, up to the end of the run, is a gap like the others.
   void finish() {
     const auto now = std::chrono::steady_clock::now();
     afterLastPump_ = now - last_;
+    note("(the end of the run)");
     if (stopAsked_) stopToEnd_ = now - *stopAsked_;
   }
 
@@ -164,7 +167,11 @@ class PumpGaps final : public Progress {
   void hide() override {}
   void runAside(const std::function<void()>& work, AsideWork) override {
     const auto from = std::chrono::steady_clock::now();
-    util::runOnWorkerThread(work, util::kWorkerWaitTurn, [this] { note("(a commit aside)"); });
+    if (aside_) {
+      util::runOnWorkerThread(work, util::kWorkerWaitTurn, [this] { note("(a commit aside)"); });
+    } else {
+      work();
+    }
     longestAside_ = std::max(longestAside_, std::chrono::steady_clock::now() - from);
   }
 
@@ -191,6 +198,7 @@ class PumpGaps final : public Progress {
     return std::chrono::duration<double, std::milli>(span).count();
   }
 
+  bool aside_;
   std::optional<std::chrono::milliseconds> stopAfter_;
   std::optional<std::chrono::steady_clock::time_point> stopAsked_;
   std::chrono::steady_clock::time_point begun_{};
@@ -207,8 +215,10 @@ class PumpGaps final : public Progress {
 
 // The longest time "Allocate All" keeps the window from repainting (and Stop from being seen),
 // over whole runs, its final commit included (which runs aside); where the longest stretch lay goes
-// to stderr. `longest_commit_aside_ms` is how long that commit kept the worker thread.
+// to stderr. `longest_commit_aside_ms` is how long that commit kept the worker thread. Argument 1
+// runs the commits aside as the window does; 0 runs them in place, for comparison.
 void BM_LongestGapBetweenPumps(benchmark::State& state) {
+  const bool aside = state.range(0) != 0;
   BenchSchool school;
   std::uint64_t seed = 1;
   double longest = 0;
@@ -217,7 +227,7 @@ void BM_LongestGapBetweenPumps(benchmark::State& state) {
   std::string where;
   long pumps = 0;
   for (auto _ : state) {
-    PumpGaps gaps;
+    PumpGaps gaps(aside);
     AllocationRun run(school.session(), school.ports(gaps), RunSettings{.seed = seed++});
     gaps.start();
     run.allocate();
@@ -234,14 +244,16 @@ void BM_LongestGapBetweenPumps(benchmark::State& state) {
   state.counters["after_last_pump_ms"] = afterLastPump;
   state.counters["longest_commit_aside_ms"] = longestAside;
   state.counters["pumps_per_run"] = static_cast<double>(pumps) / static_cast<double>(state.iterations());
-  std::cerr << "Allocate All, longest gap between pumps: " << longest << " ms, " << where << "\n";
+  std::cerr << "Allocate All, commits " << (aside ? "aside" : "in place") << ", longest gap between pumps: " << longest
+            << " ms, " << where << "\n";
 }
 
 // The proxy run of the school's busiest resources in turn (each run one more), every other plain
 // resource a substitute, stopped after two seconds as a click would stop it: the longest gap
 // between hand-overs, and how long the run took from the Stop to its end (it finishes the indent
-// in hand).
+// in hand). The argument as above.
 void BM_LongestGapOfAProxyRun(benchmark::State& state) {
+  const bool aside = state.range(0) != 0;
   BenchSchool school;
   AllocationRun(school.session(), school.ports(), RunSettings{.seed = 1}).allocate();
   std::vector<TTeac> plain;
@@ -261,7 +273,7 @@ void BM_LongestGapOfAProxyRun(benchmark::State& state) {
     for (const TTeac& resource : plain)
       if (resource.TCHCODE != absent) substitutes.push_back(resource.TCHCODE);
     state.ResumeTiming();
-    PumpGaps gaps(std::chrono::seconds(2));
+    PumpGaps gaps(aside, std::chrono::seconds(2));
     gaps.start();
     proxy::runProxy(school.session(), school.ports(gaps), cells, substitutes,
                     proxy::ProxyOptions{.seed = next, .rearrangeLimit = std::chrono::seconds(2)});
@@ -274,7 +286,8 @@ void BM_LongestGapOfAProxyRun(benchmark::State& state) {
   }
   state.counters["longest_gap_ms"] = longest;
   state.counters["stop_to_end_ms"] = stopToEnd;
-  std::cerr << "proxy run, longest gap between pumps: " << longest << " ms, " << where << "\n";
+  std::cerr << "proxy run, commits " << (aside ? "aside" : "in place") << ", longest gap between pumps: " << longest
+            << " ms, " << where << "\n";
 }
 
 // The write-back of a whole run over the timetable of an earlier run, committed.
@@ -321,8 +334,8 @@ BENCHMARK(BM_AllocateAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AllocateAllWithContinuity)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AllocateAllWithoutCompletion)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CompletionAfterTheBatchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LongestGapBetweenPumps)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LongestGapOfAProxyRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongestGapBetweenPumps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongestGapOfAProxyRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadWorkingSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBackUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
