@@ -2,8 +2,8 @@
 // 60 resources (4 groups, 8 part-time), about 1,600 periods of regular, one-per-day, cluster,
 // constrained and group indents over a week of 6 days of 8 periods. Measured: the whole command
 // (load, batch with rearrangement, write-back, commit), the load alone and the write-back alone,
-// the share of the periods placed (every period placed is the goal), and the longest time the run
-// goes without handing control to the window's event loop.
+// the share of the periods placed (every period placed is the goal), and the longest time the run,
+// and a proxy run on the allocated school, go without handing control to the window's event loop.
 //
 // `--generate=generated|limits --program-folder=DIR` only writes a school for bench/cli-timings.sh.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/bench_data_set.h"
 #include "core/engine/allocation_run.h"
@@ -28,8 +29,11 @@
 #include "core/ports/clock.h"
 #include "core/ports/progress.h"
 #include "core/ports/prompter.h"
+#include "core/proxy/cell_table.h"
+#include "core/proxy/proxy_run.h"
 #include "core/store/session.h"
 #include "core/store/store.h"
+#include "core/util/worker_thread.h"
 #include "tests/support/generated_school.h"
 
 namespace {
@@ -127,30 +131,54 @@ void BM_LoadWorkingSet(benchmark::State& state) {
 }
 
 // The window can repaint, and see a Stop click, only when the run hands control to the event loop
-// (`pump()`). This progress keeps the longest stretch without a hand-over, from the click on
-// "&Allocate" to the end of the run, with the run's labels where that stretch began and ended.
+// (`pump()`), or while a commit runs aside on a worker thread and the window's event loop turns
+// (`runAside`, done here as the window does it). This progress keeps the longest stretch without
+// either, from the click on "&Allocate" to the end of the run, with the run's labels where that
+// stretch began and ended. Given a time, it answers Stop from then on, as a click would.
 class PumpGaps final : public Progress {
  public:
+  // `aside` false: commits run in place, holding the window as a run did before it handed them over.
+  explicit PumpGaps(bool aside, std::optional<std::chrono::milliseconds> stopAfter = std::nullopt)
+      : aside_(aside), stopAfter_(stopAfter) {}
+
   void start() {
-    last_ = std::chrono::steady_clock::now();
+    last_ = begun_ = std::chrono::steady_clock::now();
     label_ = "(before the first label)";
     lastAt_ = "(the click)";
   }
-  // The stretch after the last hand-over is the durable commit of the whole run, which no
-  // hand-over can split; it is kept apart from the others.
-  void finish() { finalCommit_ = std::chrono::steady_clock::now() - last_; }
+  // The stretch after the last hand-over, up to the end of the run, is a gap like the others.
+  void finish() {
+    const auto now = std::chrono::steady_clock::now();
+    afterLastPump_ = now - last_;
+    note("(the end of the run)");
+    if (stopAsked_) stopToEnd_ = now - *stopAsked_;
+  }
 
   void show(std::string_view text, int) override { label_ = std::string(text); }
   void step(int) override {}
   void text(std::string_view text) override { label_ = std::string(text); }
   bool pump() override {
     note(label_);
-    return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!stopAfter_ || now - begun_ < *stopAfter_) return false;
+    if (!stopAsked_) stopAsked_ = now;
+    return true;
   }
   void hide() override {}
+  void runAside(const std::function<void()>& work, AsideWork) override {
+    const auto from = std::chrono::steady_clock::now();
+    if (aside_) {
+      util::runOnWorkerThread(work, util::kWorkerWaitTurn, [this] { note("(a commit aside)"); });
+    } else {
+      work();
+    }
+    longestAside_ = std::max(longestAside_, std::chrono::steady_clock::now() - from);
+  }
 
-  double longestMs() const { return std::chrono::duration<double, std::milli>(longest_).count(); }
-  double finalCommitMs() const { return std::chrono::duration<double, std::milli>(finalCommit_).count(); }
+  double longestMs() const { return milliseconds(longest_); }
+  double afterLastPumpMs() const { return milliseconds(afterLastPump_); }
+  double longestAsideMs() const { return milliseconds(longestAside_); }
+  double stopToEndMs() const { return milliseconds(stopToEnd_); }
   const std::string& longestAt() const { return longestAt_; }
   long pumps() const { return pumps_; }
 
@@ -166,9 +194,19 @@ class PumpGaps final : public Progress {
     lastAt_ = at;
   }
 
+  static double milliseconds(std::chrono::steady_clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+  }
+
+  bool aside_;
+  std::optional<std::chrono::milliseconds> stopAfter_;
+  std::optional<std::chrono::steady_clock::time_point> stopAsked_;
+  std::chrono::steady_clock::time_point begun_{};
   std::chrono::steady_clock::time_point last_{};
   std::chrono::steady_clock::duration longest_{};
-  std::chrono::steady_clock::duration finalCommit_{};
+  std::chrono::steady_clock::duration afterLastPump_{};
+  std::chrono::steady_clock::duration longestAside_{};
+  std::chrono::steady_clock::duration stopToEnd_{};
   std::string label_;
   std::string lastAt_;
   std::string longestAt_;
@@ -176,31 +214,80 @@ class PumpGaps final : public Progress {
 };
 
 // The longest time "Allocate All" keeps the window from repainting (and Stop from being seen),
-// over whole runs, apart from the final commit; where the longest stretch lay goes to stderr.
+// over whole runs, its final commit included (which runs aside); where the longest stretch lay goes
+// to stderr. `longest_commit_aside_ms` is how long that commit kept the worker thread. Argument 1
+// runs the commits aside as the window does; 0 runs them in place, for comparison.
 void BM_LongestGapBetweenPumps(benchmark::State& state) {
+  const bool aside = state.range(0) != 0;
   BenchSchool school;
   std::uint64_t seed = 1;
   double longest = 0;
-  double finalCommit = 0;
+  double afterLastPump = 0;
+  double longestAside = 0;
   std::string where;
   long pumps = 0;
   for (auto _ : state) {
-    PumpGaps gaps;
+    PumpGaps gaps(aside);
     AllocationRun run(school.session(), school.ports(gaps), RunSettings{.seed = seed++});
     gaps.start();
     run.allocate();
     gaps.finish();
     pumps += gaps.pumps();
-    finalCommit = std::max(finalCommit, gaps.finalCommitMs());
+    afterLastPump = std::max(afterLastPump, gaps.afterLastPumpMs());
+    longestAside = std::max(longestAside, gaps.longestAsideMs());
     if (gaps.longestMs() > longest) {
       longest = gaps.longestMs();
       where = gaps.longestAt();
     }
   }
   state.counters["longest_gap_ms"] = longest;
-  state.counters["final_commit_ms"] = finalCommit;
+  state.counters["after_last_pump_ms"] = afterLastPump;
+  state.counters["longest_commit_aside_ms"] = longestAside;
   state.counters["pumps_per_run"] = static_cast<double>(pumps) / static_cast<double>(state.iterations());
-  std::cerr << "longest gap between pumps: " << longest << " ms, " << where << "\n";
+  std::cerr << "Allocate All, commits " << (aside ? "aside" : "in place") << ", longest gap between pumps: " << longest
+            << " ms, " << where << "\n";
+}
+
+// The proxy run of the school's busiest resources in turn (each run one more), every other plain
+// resource a substitute, stopped after two seconds as a click would stop it: the longest gap
+// between hand-overs, and how long the run took from the Stop to its end (it finishes the indent
+// in hand). The argument as above.
+void BM_LongestGapOfAProxyRun(benchmark::State& state) {
+  const bool aside = state.range(0) != 0;
+  BenchSchool school;
+  AllocationRun(school.session(), school.ports(), RunSettings{.seed = 1}).allocate();
+  std::vector<TTeac> plain;
+  for (const TTeac& resource : school.store().table<TTeac>().range(TTeac::TEACCODE, {school.generated().school}))
+    if (resource.TCHOPTION != "Y") plain.push_back(resource);
+  std::sort(plain.begin(), plain.end(), [](const TTeac& a, const TTeac& b) { return a.TALLOCLEC > b.TALLOCLEC; });
+  double longest = 0;
+  double stopToEnd = 0;
+  std::string where;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int absent = plain.at(next++).TCHCODE;
+    const proxy::CellTable cells = proxy::CellTable::build(school.store(), school.generated().school,
+                                                           proxy::Operation::Proxy, proxy::ItemKind::Resource, absent);
+    std::vector<int> substitutes;
+    for (const TTeac& resource : plain)
+      if (resource.TCHCODE != absent) substitutes.push_back(resource.TCHCODE);
+    state.ResumeTiming();
+    PumpGaps gaps(aside, std::chrono::seconds(2));
+    gaps.start();
+    proxy::runProxy(school.session(), school.ports(gaps), cells, substitutes,
+                    proxy::ProxyOptions{.seed = next, .rearrangeLimit = std::chrono::seconds(2)});
+    gaps.finish();
+    stopToEnd = std::max(stopToEnd, gaps.stopToEndMs());
+    if (gaps.longestMs() > longest) {
+      longest = gaps.longestMs();
+      where = gaps.longestAt();
+    }
+  }
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["stop_to_end_ms"] = stopToEnd;
+  std::cerr << "proxy run, commits " << (aside ? "aside" : "in place") << ", longest gap between pumps: " << longest
+            << " ms, " << where << "\n";
 }
 
 // The write-back of a whole run over the timetable of an earlier run, committed.
@@ -247,7 +334,8 @@ BENCHMARK(BM_AllocateAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AllocateAllWithContinuity)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AllocateAllWithoutCompletion)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CompletionAfterTheBatchAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LongestGapBetweenPumps)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongestGapBetweenPumps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongestGapOfAProxyRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadWorkingSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WriteBackUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);

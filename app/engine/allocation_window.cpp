@@ -75,7 +75,7 @@ AllocationWindow::AllocationWindow(shell::Application& application, ShowHelp sho
   layout->addWidget(resultPanel_, 1);
   layout->addStretch(0);
 
-  progress_ = std::make_unique<RunProgress>(mainLabel_, mainBar_);
+  progress_ = std::make_unique<RunProgress>(mainLabel_, mainBar_, stop_);
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(1000);
@@ -374,8 +374,9 @@ void AllocationWindow::showResult(const std::vector<std::string>& lines) {
 }
 
 void AllocationWindow::stop() {
-  if (!running_) return;
-  progress_->requestStop();
+  // Refused during the final commit, when every row is written and Stop is disabled: the run ends
+  // complete a moment later.
+  if (!running_ || !progress_->requestStop()) return;
   stop_->setVisible(false);
   note_->setVisible(false);
   if (run_ && run_->rearranging()) wait_->setVisible(true);

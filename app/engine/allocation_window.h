@@ -6,7 +6,9 @@
 // from there, in this window or after the program was started again.
 //
 // The run stays on the user-interface thread: the engine hands control to the event loop through
-// the Progress port (`RunProgress`), which is also how Stop reaches it.
+// the Progress port (`RunProgress`), which is also how Stop reaches it. Its commits, which wait for
+// the disk, run on a worker thread while the window repaints; Stop is disabled during the final
+// one, after which nothing is left to stop.
 //
 // A run that leaves indents short ends on the result panel, which lists them one per line with
 // what is known about why, and keeps the window open so that the list can be read; the "School

@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
+
+#include "core/util/worker_thread.h"
 
 namespace tavrel::app {
 
-RunProgress::RunProgress(QLabel* label, QProgressBar* bar) : label_(label), bar_(bar) {
+RunProgress::RunProgress(QLabel* label, QProgressBar* bar, QWidget* stop) : label_(label), bar_(bar), stop_(stop) {
   sincePump_.start();
 }
 
@@ -17,10 +21,12 @@ void RunProgress::startRun() {
   sincePump_.restart();
 }
 
-void RunProgress::requestStop() {
-  if (stopRequested_) return;
+bool RunProgress::requestStop() {
+  if (refusingStop_) return false;
+  if (stopRequested_) return true;
   stopRequested_ = true;
   sinceStop_.start();
+  return true;
 }
 
 void RunProgress::show(std::string_view text, int maximum) {
@@ -53,6 +59,29 @@ bool RunProgress::pump() {
 
 void RunProgress::hide() {
   if (bar_) bar_->setVisible(false);
+}
+
+void RunProgress::runAside(const std::function<void()>& work, AsideWork kind) {
+  // Only the user-interface thread turns the event loop; anywhere else the work runs in place.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    work();
+    return;
+  }
+  const bool last = kind == AsideWork::LastOfTheRun;
+  const bool stopWasEnabled = stop_ && stop_->isEnabled();
+  if (last) {
+    refusingStop_ = true;
+    if (stop_) stop_->setEnabled(false);
+  }
+  const auto restore = qScopeGuard([&] {
+    refusingStop_ = false;
+    if (last && stop_) stop_->setEnabled(stopWasEnabled);
+    sincePump_.restart();
+  });
+  util::runOnWorkerThread(work, util::kWorkerWaitTurn, [this] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ++turnsAside_;
+  });
 }
 
 }  // namespace tavrel::app

@@ -6,8 +6,14 @@
 // a second. Handing control to the event loop each time would let the labels repaint after every
 // indent and make the run slower than its own window; so `pump()` runs the event loop when
 // `kPumpInterval` has passed since it last did. The window then repaints and a Stop click is seen
-// within that interval plus the unit of work in hand, and everything stays on the one user
-// interface thread: the engine and the window never touch the tables at the same time.
+// within that interval plus the unit of work in hand.
+//
+// A durable commit cannot pump: it waits for the disk, at the end of "Allocate All" for a good part
+// of a second. `runAside` runs it on a worker thread while this thread goes on repainting and
+// delivering timers, but holds back the person's input (clicks, keys) until it is done: nothing
+// the window does may touch the tables while the worker uses their connections, and the engine
+// waits. A Stop asked meanwhile is reported at the next pump; during the final commit of a run,
+// which leaves nothing to stop, Stop is disabled and refused.
 #pragma once
 
 #include <QElapsedTimer>
@@ -18,6 +24,7 @@
 
 class QLabel;
 class QProgressBar;
+class QWidget;
 
 namespace tavrel::app {
 
@@ -25,10 +32,12 @@ class RunProgress final : public Progress {
  public:
   static constexpr std::chrono::milliseconds kPumpInterval{15};
 
-  RunProgress(QLabel* label, QProgressBar* bar);
+  // `stop` (optional) is the window's Stop button, disabled while Stop would be refused.
+  RunProgress(QLabel* label, QProgressBar* bar, QWidget* stop = nullptr);
 
-  // Stop: the engine sees it at its next pump and ends after the unit of work in hand.
-  void requestStop();
+  // Stop: the engine sees it at its next pump and ends after the unit of work in hand. False when
+  // refused: the run is in its final commit.
+  bool requestStop();
   bool stopRequested() const { return stopRequested_; }
   // Milliseconds from the Stop request to the engine's first hand-over that reported it (-1 until
   // then): how long the unit of work in hand and the pump interval kept the run going.
@@ -43,10 +52,17 @@ class RunProgress final : public Progress {
   void text(std::string_view text) override;
   bool pump() override;
   void hide() override;
+  void runAside(const std::function<void()>& work, AsideWork kind) override;
+  // Event-loop turns while work ran aside, since the window was built: how a test sees that the
+  // window stayed live through a commit.
+  long turnsAside() const { return turnsAside_; }
 
  private:
   QPointer<QLabel> label_;
   QPointer<QProgressBar> bar_;
+  QPointer<QWidget> stop_;
+  long turnsAside_ = 0;
+  bool refusingStop_ = false;
   std::chrono::milliseconds pumpInterval_ = kPumpInterval;
   QElapsedTimer sincePump_;
   QElapsedTimer sinceStop_;

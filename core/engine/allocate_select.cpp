@@ -148,7 +148,9 @@ SelectOutcome AllocateSelect::allocate(const AllocationOptions& options) {
 
   // One transaction for the run, each indent a savepoint within it: an indent is placed whole or
   // not at all, and the run is made durable about once a second instead of after every indent,
-  // which would cost more than placing it.
+  // which would cost more than placing it. The commits wait for the disk; the window repaints
+  // meanwhile.
+  const CommitsAside aside = commitsThroughProgress(store, ports_.progress);
   Transaction tx(store);
   auto lastCommit = start;
   const std::vector<std::string> letters = lettersOf(letters_);

@@ -64,6 +64,12 @@ std::uint64_t seedFromClock(const Clock& clock) {
          static_cast<std::uint64_t>(clock.now().time_since_epoch().count());
 }
 
+store::CommitsAside commitsThroughProgress(store::Store& store, Progress& progress, AsideWork kind) {
+  return store::CommitsAside(store, [&progress, kind](const std::function<void()>& commit) {
+    progress.runAside(commit, kind);
+  });
+}
+
 std::string elapsedText(std::chrono::steady_clock::duration elapsed) {
   const long seconds =
       std::max(0L, static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count()));
@@ -92,6 +98,10 @@ class AllocationRun::Run {
     auto school = session_.school();
     return school && school->SALLSERIAL > 25;
   }
+
+  // The run's commits (quick-saves, the write-back) go to the Progress port, which may keep the
+  // window repainting while the disk syncs.
+  store::CommitsAside commitsAside(AsideWork kind) { return commitsThroughProgress(store_, ports_.progress, kind); }
 
   // ---- "&Allocate" and "&Resume" -----------------------------------------------------------------
 
@@ -459,7 +469,11 @@ class AllocationRun::Run {
     }
     store_.table<TProxy>().removeRange(TProxy::primary, {school_.SCHOOLCODE});
     storeParameters(store_, placing_, failing_);
-    tx.commit();
+    {
+      // Every row is written: a Stop during the commit would find nothing left to stop.
+      const CommitsAside last = commitsAside(AsideWork::LastOfTheRun);
+      tx.commit();
+    }
     std::error_code ec;
     std::filesystem::remove_all(quickSaveFolder(store_, school_.SCHOOLCODE), ec);
 
@@ -537,9 +551,11 @@ AllocationRun::~AllocationRun() {
 }
 
 RunOutcome AllocationRun::allocate() {
+  const store::CommitsAside aside = run_->commitsAside(AsideWork::Stoppable);
   return run_->allocate();
 }
 RunOutcome AllocationRun::resume() {
+  const store::CommitsAside aside = run_->commitsAside(AsideWork::Stoppable);
   return run_->resume();
 }
 void AllocationRun::close() {

@@ -37,6 +37,11 @@ struct EnginePorts {
   const Clock& clock;
 };
 
+// While it lives, the store's commits run through `progress.runAside`: a long run's commits wait
+// for the disk, and the window can keep repainting meanwhile.
+store::CommitsAside commitsThroughProgress(store::Store& store, Progress& progress,
+                                           AsideWork kind = AsideWork::Stoppable);
+
 // Periods allocated and failed per category, in the order the categories were met.
 struct CategoryTally {
   std::string category;

@@ -216,6 +216,9 @@ void writeQuickSaveFiles(const WorkingSet& set, Store& store, Progress& progress
       fingerprint.files[name] = fileDigest(next / name);
     }
     progress.step();
+    // Each file is synced to the disk: the window repaints between them. The save goes on
+    // whatever the answer; a Stop stays asked for the run's next hand-over.
+    (void)progress.pump();
   });
   writeFingerprint(next, fingerprint);
   fs::remove_all(old);

@@ -2,9 +2,16 @@
 // work. `pump()` is where the app lets the window repaint and where Stop or Cancel is noticed.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace tavrel {
+
+// What a unit of work that cannot hand over by itself is to the run (`Progress::runAside`).
+enum class AsideWork {
+  Stoppable,     // a Stop asked meanwhile is reported by the next `pump()`
+  LastOfTheRun,  // the run's final commit: nothing is left for a Stop to end, so none is taken
+};
 
 class Progress {
  public:
@@ -14,6 +21,10 @@ class Progress {
   virtual void text(std::string_view text) = 0;
   virtual bool pump() = 0;  // true when the person asked to stop or cancel
   virtual void hide() = 0;
+  // Runs `work`, which cannot pump (a durable commit waits for the disk, up to a good part of a
+  // second). A window may run it on another thread and keep repainting meanwhile, so the caller
+  // touches nothing until it returns and `work` must use only what the caller would (the store).
+  virtual void runAside(const std::function<void()>& work, AsideWork = AsideWork::Stoppable) { work(); }
 };
 
 // Progress nobody watches: for batch work and tests that do not look at it.

@@ -455,6 +455,9 @@ std::string attemptText(Operation operation, const std::string& name) {
 ProxyOutcome runProxy(Session& session, engine::EnginePorts ports, const CellTable& cells,
                       const std::vector<int>& substitutes, const ProxyOptions& options,
                       ProxyRunListener* listener) {
+  // Every step of an indent commits, and on a busy disk a commit takes longer than a person waits
+  // for a window to repaint.
+  const CommitsAside aside = engine::commitsThroughProgress(session.store(), ports.progress);
   return Run(session, ports, cells, substitutes, options, listener).run();
 }
 

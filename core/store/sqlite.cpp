@@ -184,6 +184,10 @@ Connection::Connection(const std::filesystem::path& file) {
 
 Connection::~Connection() { sqlite3_close_v2(db_); }
 
+bool Connection::movableBetweenThreads() {
+  return sqlite3_threadsafe() != 0;
+}
+
 void Connection::execute(std::string_view sql) {
   char* error = nullptr;
   std::string text(sql);

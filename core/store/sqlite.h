@@ -65,6 +65,9 @@ class Connection {
   std::int64_t lastInsertRowid() const;
   int changes() const;
   sqlite3* handle() const { return db_; }
+  // Whether a connection may be used from another thread than the one that opened it (one thread
+  // at a time): false only for an SQLite built without any locking.
+  static bool movableBetweenThreads();
 
  private:
   sqlite3* db_ = nullptr;

@@ -349,10 +349,22 @@ void Store::begin() {
   }
 }
 
+Store::CommitRunner Store::setCommitRunner(CommitRunner runner) {
+  std::swap(runner, commitRunner_);
+  return runner;
+}
+
 void Store::commit() {
   if (depth_ == 0) return;
   if (depth_ == 1) {
-    commitOutermost();
+    if (!commitRunner_ || !Connection::movableBetweenThreads()) {
+      commitOutermost();
+      return;
+    }
+    // The runner may run the commit on another thread: nothing of the store is touched here until
+    // it returns. A copy, since a scope ending meanwhile would replace the runner in hand.
+    const CommitRunner runner = commitRunner_;
+    runner([this] { commitOutermost(); });
     return;
   }
   std::string release = "RELEASE level" + std::to_string(depth_);

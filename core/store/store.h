@@ -79,6 +79,12 @@ class Store {
   void checkpoint();  // outermost transaction only: commit what is done and go on
   bool inTransaction() const { return depth_ > 0; }
 
+  // How an outermost commit (or checkpoint) runs. Its syncs wait for the disk, so a long command
+  // may hand it to its Progress port (`CommitsAside`), which can run it on another thread while the
+  // window repaints. Unset, the commit runs here. Returns the runner it replaces.
+  using CommitRunner = std::function<void(const std::function<void()>& commit)>;
+  CommitRunner setCommitRunner(CommitRunner runner);
+
   // Undoes every command that a crash (or a failed commit) left committed in some groups and not
   // in the last one, and clears the command log of complete commands. Opening runs it before
   // anything reads the tables.
@@ -114,6 +120,22 @@ class Store {
   std::map<std::int64_t, OpenMark> openMarks_;
   // A failed commit whose undo could not be given back at once: the next transaction tries again.
   bool recoveryPending_ = false;
+  CommitRunner commitRunner_;
+};
+
+// While it lives, the store's outermost commits run through `runner`; then the runner before it
+// is back. Scopes nest: the innermost runner is the one used.
+class CommitsAside {
+ public:
+  CommitsAside(Store& store, Store::CommitRunner runner)
+      : store_(store), previous_(store.setCommitRunner(std::move(runner))) {}
+  ~CommitsAside() { store_.setCommitRunner(std::move(previous_)); }
+  CommitsAside(const CommitsAside&) = delete;
+  CommitsAside& operator=(const CommitsAside&) = delete;
+
+ private:
+  Store& store_;
+  Store::CommitRunner previous_;
 };
 
 // RAII form of a command's transaction.

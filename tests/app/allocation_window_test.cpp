@@ -13,12 +13,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "app/charts/slice_chart.h"
 #include "app/engine/category_charts.h"
 #include "app/statistics/school_statistics_window.h"
 #include "app/engine/engine_core.h"
+#include "core/engine/allocation_options.h"
+#include "core/engine/quick_save.h"
+#include "tests/app/support/aside_commit_watch.h"
 #include "tests/app/support/allocation_data.h"
 #include "tests/app/support/window_controls.h"
 
@@ -110,6 +115,25 @@ class AllocationWindowTest : public QObject {
     QTest::mouseClick(found, Qt::LeftButton);
   }
 
+  // Every timetable row of the current school: owner kind and code, day, period, and what it holds.
+  static QList<QString> timetableOf(ProgramStart& program) {
+    QList<QString> rows;
+    for (const store::TTtbl& row : program.store().table<store::TTtbl>().range(
+             store::TTtbl::primary, {program.session().schoolCode()})) {
+      rows << QStringLiteral("%1 %2 %3 %4: %5 %6 %7 %8")
+                  .arg(QString::fromStdString(row.TTYPE))
+                  .arg(row.TTYPE == "C" ? row.TCLASS : row.TTEACHER)
+                  .arg(row.TDAY)
+                  .arg(row.TLECTNO)
+                  .arg(row.TSUBJECT)
+                  .arg(row.TSERIAL)
+                  .arg(row.TTYPE == "C" ? row.TTEACHER : row.TCLASS)
+                  .arg(row.TCLUSLECNO);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+
   static QString completion(int periods, const std::string& elapsed) {
     return QStringLiteral("%1/%1 periods allocated. 100 % complete. Time elapsed: %2.")
         .arg(periods)
@@ -188,6 +212,87 @@ class AllocationWindowTest : public QObject {
     QVERIFY2(audit.passed(), audit.passed() ? "" : audit.texts().front().c_str());
     QCOMPARE(program.school().SSAVEDONE, std::string("N"));
     qInfo("Senior school of the sample: %d periods, click to the final message %lld ms", outcome.totalPeriods, ms);
+  }
+
+  // The final commit runs on a worker thread: the window's timer ticks through it, with Stop
+  // disabled and the run's label shown, and the tables it writes are those the same run writes
+  // without a window (the engine's own commit, in place).
+  void theWindowTurnsThroughTheFinalCommitAndWritesTheSameTables() {
+    ProgramFolder folder;
+    ProgramStart& program = folder.start();
+    QVERIFY(program.ready());
+    QVERIFY(testing::addSampleSeniorSchool(program) > 0);
+    auto window = openWindow(program);
+    QPushButton* stop = control<QPushButton>(*window, "BStop");
+    long finalCommitTicks = 0;
+    QString labelMeanwhile;
+    {
+      testing::AsideCommitWatch watch([&](bool duringCommit) {
+        if (!duringCommit || !window->running() || !stop->isVisible() || stop->isEnabled()) return;
+        ++finalCommitTicks;
+        QLabel* label = control<QLabel>(*window, "LblMain");
+        labelMeanwhile = label->isVisible() ? label->text() : QString();
+      });
+      click(*window, "BAlloc");
+      QVERIFY(watch.commitsAside() > 0);
+    }
+    const engine::RunOutcome& outcome = window->lastOutcome();
+    QCOMPARE(outcome.end, engine::RunEnd::Completed);
+    QCOMPARE(outcome.done, outcome.totalPeriods);
+    QVERIFY(finalCommitTicks > 0);
+    QVERIFY(window->progress().turnsAside() > 0);
+    QVERIFY2(labelMeanwhile.endsWith(QStringLiteral(" Resource timetable blocks saved")), qPrintable(labelMeanwhile));
+    const engine::AuditReport audit = testing::audit(program);
+    QVERIFY2(audit.passed(), audit.passed() ? "" : audit.texts().front().c_str());
+
+    ProgramFolder inPlace;
+    ProgramStart& alone = inPlace.start();
+    QVERIFY(alone.ready());
+    QVERIFY(testing::addSampleSeniorSchool(alone) > 0);
+    SilentProgress silent;
+    SystemClock clock;
+    engine::AllocationRun run(
+        alone.session(), engine::EnginePorts{alone.prompter, silent, clock},
+        engine::RunSettings{.seed = 1, .clusterPermission = engine::allocationOptions(alone.session()).clusterPermission});
+    QCOMPARE(run.allocate().done, outcome.done);
+    QCOMPARE(timetableOf(alone), timetableOf(program));
+  }
+
+  // Stop during the final commit has nothing left to stop: it is disabled, a click and closing the
+  // window are refused, and the run ends complete with every period saved and no job left waiting.
+  void stopDuringTheFinalCommitIsRefusedAndTheRunCompletes() {
+    ProgramFolder folder;
+    ProgramStart& program = folder.start();
+    QVERIFY(program.ready());
+    QVERIFY(testing::addSampleSeniorSchool(program) > 0);
+    auto window = openWindow(program);
+    QPushButton* stop = control<QPushButton>(*window, "BStop");
+    bool tried = false;
+    bool refused = false;
+    {
+      testing::AsideCommitWatch watch([&](bool duringCommit) {
+        if (tried || !duringCommit || !window->running() || !stop->isVisible() || stop->isEnabled()) return;
+        tried = true;
+        QTest::mouseClick(stop, Qt::LeftButton);
+        window->stop();
+        window->close();
+        refused = window->running() && window->isVisible() && stop->isVisible() && !window->progress().stopRequested();
+      });
+      click(*window, "BAlloc");
+    }
+    QVERIFY(tried);
+    QVERIFY(refused);
+    const engine::RunOutcome& outcome = window->lastOutcome();
+    QCOMPARE(outcome.end, engine::RunEnd::Completed);
+    QCOMPARE(outcome.done, outcome.totalPeriods);
+    QCOMPARE(program.prompter.boxes.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(program.prompter.boxes[0].text), completion(outcome.totalPeriods, outcome.elapsed));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->result(), int(QDialog::Accepted));
+    QCOMPARE(program.school().SSAVEDONE, std::string("N"));
+    QVERIFY(!std::filesystem::exists(engine::quickSaveFolder(program.store(), program.session().schoolCode())));
+    const engine::AuditReport audit = testing::audit(program);
+    QVERIFY2(audit.passed(), audit.passed() ? "" : audit.texts().front().c_str());
   }
 
   // The labels, bars and charts while and after the run, on the generated school.

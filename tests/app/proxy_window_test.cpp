@@ -18,6 +18,7 @@
 #include "app/proxy/proxy_results_window.h"
 #include "app/shell/main_window.h"
 #include "core/setup/constraint_text.h"
+#include "tests/app/support/aside_commit_watch.h"
 #include "tests/app/support/allocation_data.h"
 #include "tests/app/support/window_controls.h"
 
@@ -399,12 +400,20 @@ class ProxyWindowTest : public QObject {
     });
     sinceTick.start();
     clicker.start();
-    window->run();
+    long ticksDuringCommits = 0;
+    {
+      // The run's commits work on a worker thread while the window turns its event loop.
+      testing::AsideCommitWatch watch;
+      window->run();
+      ticksDuringCommits = watch.ticksDuringCommits();
+    }
     clicker.stop();
-    qInfo("longest gap between ticks during the proxy run: %lld ms (ending at \"%s\")", longestGap,
-          qPrintable(gapEnd));
+    qInfo("longest gap between ticks during the proxy run: %lld ms (ending at \"%s\"); the run noticed Stop "
+          "%lld ms after the click",
+          longestGap, qPrintable(gapEnd), window->progress().stopNoticedAfterMs());
 
     QVERIFY(clicked);
+    QVERIFY(ticksDuringCommits > 0);
     QVERIFY(window->lastOutcome());
     const proxy::ProxyOutcome& outcome = *window->lastOutcome();
     QVERIFY(outcome.stopped);
