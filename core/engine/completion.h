@@ -12,8 +12,8 @@
 // every period, it places as many as it can (each relaxation forced by a conflict the solver
 // proved) and, for each indent left short, shrinks the rules in conflict to a minimal set and words
 // them (within a small budget of time, after which the rules that leave no room with the periods
-// around the indent held are the reason). The answer goes back into the working set through the normal
-// placement (`Allocate`), so the run's write-back and the audit see it like any other.
+// around the indent held are the reason). The answer goes back into the working set through the
+// normal placement (`Allocate`), so the run's write-back and the audit see it like any other.
 //
 // Stop and the time limit end the search; the working set then holds the heuristic's timetable
 // again, unchanged.
