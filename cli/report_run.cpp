@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "cli/render_loader.h"
 #include "cli/school_option.h"
 #include "core/reports/build_report.h"
 #include "core/reports/last_work.h"
@@ -12,9 +13,6 @@
 #include "core/reports/report_catalogue.h"
 #include "core/reports/report_selection.h"
 #include "core/reports/report_setup.h"
-#ifdef TAVREL_HAVE_RENDER
-#include "render/report_renderer.h"
-#endif
 
 namespace tavrel::cli {
 
@@ -92,13 +90,7 @@ std::string reportCodeList() {
 Status writeReportFile(const ReportDocument& document, ReportFormat format, const std::filesystem::path& file,
                        std::string* warning) {
   if (writtenByCore(format)) return saveReport(document, format, file);
-#ifdef TAVREL_HAVE_RENDER
-  return render::renderReport(document, format, file, warning);
-#else
-  (void)warning;
-  return Error{"This build of tavrel-cli cannot draw " + std::string(formatName(format)) +
-               " (it was built without Qt); use txt, csv, html or xlsx."};
-#endif
+  return renderWithModule(document, format, file, warning);
 }
 
 Result<std::optional<ReportDocument>> prepareReport(shell::Application& application, const ReportArguments& args) {

@@ -415,7 +415,8 @@ class AllocationRun::Run {
     mainLabel_ = kCompletingLabel;
     CompletionReport report =
         completeTimetable(set_, store_, rules_,
-                          CompletionLimits{ports_.clock, ports_.progress, settings_.completionLimit, stopRequested_});
+                          CompletionLimits{ports_.clock, ports_.progress, settings_.completionLimit, stopRequested_,
+                                           settings_.explainLimit});
     if (report.stopped) {
       stopProc(true, kPhaseReattempt, kPassDone);
       return false;

@@ -82,6 +82,7 @@ struct RunSettings {
   // searches for a timetable that holds every period, and explains the periods none can hold.
   bool complete = true;
   std::chrono::steady_clock::duration completionLimit = std::chrono::seconds(30);  // for the stage
+  std::chrono::steady_clock::duration explainLimit = std::chrono::seconds(4);      // for its reasons
   RunListener* listener = nullptr;
 };
 

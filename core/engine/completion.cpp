@@ -19,18 +19,23 @@ using namespace store;
 
 namespace {
 
-// Conflicts the solver may spend on a neighbourhood before the search frees more of the school, and
-// on each question while a conflicting set of rules is shrunk (a rule whose absence the solver cannot
-// settle that fast stays in the set: the set still conflicts, it is only perhaps not the smallest). The whole school and the relaxation
-// of an over-full one are bounded by the stage's time limit only.
+// Conflicts the solver may spend on a neighbourhood before the search frees more of the school.
+// The whole school and the relaxation of an over-full one are bounded by the stage's time limit only.
 constexpr std::int64_t kNeighbourhoodConflicts[] = {20'000, 100'000};
+// Refusals after which each further one frees the rows around the freed indents as well.
+constexpr int kRefusalsBeforeWidening = 64;
+// Conflicts on each question while a conflicting set of rules is shrunk, and on the question with
+// the periods around an indent held (a rule whose absence the solver cannot settle that fast stays
+// in the set: the set still conflicts, it is only perhaps not the smallest).
 constexpr std::int64_t kShrinkConflicts = 2'000;
-// What one question of `explain` (room for one more block?) may spend before the indent is left
-// without an answer and the next is asked.
-constexpr std::int64_t kQuestionConflicts = 100'000;
+// What one question of `explain` (room for one more block anywhere in the school?) may spend before
+// the indent gets the reason found with the periods around it held, and the next is asked.
+constexpr std::int64_t kQuestionConflicts = 50'000;
+// Said after the rules of a reason found with the rest of the timetable held where it stands.
+constexpr const char* kLocalReasonTail = "the periods around it could not be moved in the time given";
 // An over-full school with many periods short would spend long giving them up one block at a time;
 // past this the heuristic's counts are the start of the questions instead.
-constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(5);
+constexpr std::chrono::steady_clock::duration kRelaxationLimit = std::chrono::seconds(2);
 
 using Blocks = std::vector<std::pair<int, int>>;  // (day, first period) of each block
 using Timetable = std::map<int, Blocks>;          // by serial
@@ -137,8 +142,9 @@ class Search {
 
   // A timetable that holds at least `targets` blocks of each indent (every block of every indent
   // when empty), or none; `proven` then says whether the whole school has none. The heuristic's
-  // timetable is the start: first only the indents short of their targets and those sharing a row
-  // with them are free to move, then those sharing with these, then the whole school.
+  // timetable is the start: first only the indents short of their targets are free to move, then
+  // also those whose held places a refusal needed, then (out of conflicts) those sharing a row
+  // with the freed ones, then the whole school.
   std::optional<Timetable> complete(std::vector<int> targets = {}) {
     proven_ = false;
     const bool all = targets.empty();
@@ -152,18 +158,39 @@ class Search {
     if (!anyShort) return all ? std::nullopt : std::optional<Timetable>(heldTimetable());
     std::vector<int> wanted = demands(targets);
     if (all) wanted.push_back(model_.everyPeriodPlaced());
-    for (std::int64_t budget : kNeighbourhoodConflicts) {
-      widen(freed);
-      if (std::all_of(freed.begin(), freed.end(), [](bool f) { return f; })) break;
+    // A refusal names the held places it needed (the solver's failed assumptions): exactly those
+    // indents are freed next, so the neighbourhood grows only where a conflict was proven. A
+    // refusal that needs no held place is a proof for the whole school.
+    int refusals = 0;
+    std::size_t budget = 0;
+    while (!std::all_of(freed.begin(), freed.end(), [](bool f) { return f; })) {
       std::vector<int> assumptions = wanted;
       for (std::size_t i = 0; i < freed.size(); ++i) {
         if (freed[i]) continue;
         const auto& held = model_.indents()[i].held;
         assumptions.insert(assumptions.end(), held.begin(), held.end());
       }
-      const SolveResult result = solve(assumptions, budget);
+      const SolveResult result = solve(assumptions, kNeighbourhoodConflicts[budget]);
       if (result == SolveResult::Satisfiable) return answer();
       if (ended_) return std::nullopt;
+      if (result == SolveResult::Unknown) {
+        // Out of conflicts: the rows around the freed indents move too, with a larger budget.
+        if (++budget == std::size(kNeighbourhoodConflicts)) break;
+        widen(freed);
+        continue;
+      }
+      bool grew = false;
+      for (std::size_t i = 0; i < freed.size(); ++i) {
+        if (freed[i]) continue;
+        const auto& held = model_.indents()[i].held;
+        if (std::any_of(held.begin(), held.end(), [&](int literal) { return solver_.failed(literal); })) {
+          freed[i] = true;
+          grew = true;
+        }
+      }
+      if (!grew) return proveNone(targets, all);
+      // A conflict that keeps spreading is cheaper to settle on the whole rows.
+      if (++refusals >= kRefusalsBeforeWidening) widen(freed);
     }
     const SolveResult result = solve(wanted, 0);
     if (result == SolveResult::Satisfiable) return answer();
@@ -232,10 +259,12 @@ class Search {
     }
   }
 
-  // For each indent still short, one more block is asked for: when the solver finds room the gain
-  // is kept; otherwise the rules in conflict are shrunk to a minimal set and worded. The questions
-  // share the time until `until` fairly: one that cannot be settled in its share leaves its indent
-  // without an answer, and the next is asked.
+  // For each indent still short, one more block is asked for. First with every other block where
+  // it stands in the best timetable so far (cheap: the places left are few), then of the whole
+  // school under a small budget of conflicts. Room found is kept as a gain. Otherwise the rules in
+  // conflict are shrunk to a minimal set and worded: the whole school's when the solver settled
+  // that question, else the local ones, said to hold with the periods around it where they stand.
+  // The questions share the time until `until` fairly.
   std::map<int, std::vector<std::string>> explain(const Clock& clock, std::chrono::steady_clock::time_point until) {
     std::map<int, std::vector<std::string>> reasons;
     std::size_t questions = 0;
@@ -249,23 +278,42 @@ class Search {
       while (targets_[i] < indent.blocks && !ended_) {
         std::vector<int> asked = targets_;
         ++asked[i];
-        std::vector<int> assumptions = demands(asked);
-        const std::size_t fixedPart = assumptions.size();
-        assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
-        const SolveResult result = solver_.solve(assumptions, kQuestionConflicts, stopQuestion());
+        const std::vector<int> wanted = demands(asked);
+
+        std::vector<int> around = wanted;
+        if (best_) {
+          const std::vector<int> placed = placedLiterals(*best_);
+          around.insert(around.end(), placed.begin(), placed.end());
+        }
+        // Bounded by its conflicts only, so that every indent gets a reason however little time is left.
+        const SolveResult local = solveWithRules(around, kShrinkConflicts, false);
+        if (local == SolveResult::Satisfiable) {
+          targets_ = asked;
+          best_ = answer();
+          continue;
+        }
+        std::vector<int> localCore;
+        if (local == SolveResult::Unsatisfiable) {
+          localCore = failedRules();
+          shrink(around, localCore, false);
+        }
+        if (ended_) break;
+
+        const SolveResult result = solveWithRules(wanted, kQuestionConflicts, true);
         if (result == SolveResult::Satisfiable) {
           targets_ = asked;
           best_ = answer();
           continue;
         }
-        if (result == SolveResult::Unknown) break;
-        std::vector<int> core;
-        for (int rule : rulesOn_) {
-          if (solver_.failed(rule)) core.push_back(rule);
+        if (result == SolveResult::Unsatisfiable) {
+          std::vector<int> core = failedRules();
+          shrink(wanted, core, true);
+          reasons[indent.serial] = words(core, indent);
+        } else if (local == SolveResult::Unsatisfiable) {
+          std::vector<std::string> texts = words(localCore, indent);
+          texts.push_back(kLocalReasonTail);
+          reasons[indent.serial] = std::move(texts);
         }
-        assumptions.resize(fixedPart);
-        shrink(assumptions, core);
-        reasons[indent.serial] = words(core, indent);
         break;
       }
     }
@@ -298,6 +346,34 @@ class Search {
     return false;
   }
 
+  SolveResult solveWithRules(std::vector<int> assumptions, std::int64_t budget, bool timed) {
+    assumptions.insert(assumptions.end(), rulesOn_.begin(), rulesOn_.end());
+    return solver_.solve(assumptions, budget, stopQuestion(timed));
+  }
+
+  std::vector<int> failedRules() const {
+    std::vector<int> core;
+    for (int rule : rulesOn_) {
+      if (solver_.failed(rule)) core.push_back(rule);
+    }
+    return core;
+  }
+
+  // The place literals of every block of `timetable`.
+  std::vector<int> placedLiterals(const Timetable& timetable) const {
+    std::vector<int> literals;
+    for (const ModelIndent& indent : model_.indents()) {
+      auto blocks = timetable.find(indent.serial);
+      if (blocks == timetable.end()) continue;
+      for (const Placement& place : indent.places) {
+        if (std::find(blocks->second.begin(), blocks->second.end(), std::make_pair(place.day, place.start)) !=
+            blocks->second.end())
+          literals.push_back(place.literal);
+      }
+    }
+    return literals;
+  }
+
   std::vector<int> heldCounts() const {
     std::vector<int> counts;
     for (const ModelIndent& indent : model_.indents()) counts.push_back(static_cast<int>(indent.held.size()));
@@ -328,10 +404,12 @@ class Search {
     return assumptions;
   }
 
-  std::function<bool()> stopQuestion() {
-    return [this] {
+  // `timed`: the step's own limit ends the solve too (a question bounded only by its conflicts
+  // ends with Stop and the stage's time limit alone).
+  std::function<bool()> stopQuestion(bool timed = true) {
+    return [this, timed] {
       if (stop_()) ended_ = true;
-      return ended_ || (stepOver_ && stepOver_());
+      return ended_ || (timed && stepOver_ && stepOver_());
     };
   }
 
@@ -381,7 +459,7 @@ class Search {
 
   // Deletion: a rule whose absence still leaves no room is dropped, and the solver's own smaller
   // conflict replaces the set.
-  void shrink(const std::vector<int>& fixedPart, std::vector<int>& core) {
+  void shrink(const std::vector<int>& fixedPart, std::vector<int>& core, bool timed) {
     // A single rule is the set; asking without it would only search the whole school for nothing.
     if (core.size() <= 1) return;
     std::size_t at = 0;
@@ -390,7 +468,7 @@ class Search {
       for (std::size_t k = 0; k < core.size(); ++k) {
         if (k != at) trial.push_back(core[k]);
       }
-      const SolveResult result = solver_.solve(trial, kShrinkConflicts, stopQuestion());
+      const SolveResult result = solver_.solve(trial, kShrinkConflicts, stopQuestion(timed));
       if (result != SolveResult::Unsatisfiable) {
         ++at;
         continue;
@@ -494,7 +572,7 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
       CompletionModel named(relaxable, set, rules, facts, held);
       Search relaxing(relaxable, named, stop, true);
       relaxing.adopt(search.targets(), *found);
-      reasons = relaxing.explain(limits.clock, start + limits.limit);
+      reasons = relaxing.explain(limits.clock, std::min(start + limits.limit, limits.clock.now() + limits.explainLimit));
       found = relaxing.best();
     }
   }

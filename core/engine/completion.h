@@ -5,12 +5,15 @@
 // How it searches. The heuristic's timetable is taken out of the working set and kept as the
 // solver's preferred answer; the school becomes one SAT problem (completion_model.h) whose clauses
 // come from the same rule predicates the placement checks and the audit use. The stage first frees
-// only the short indents and those sharing a class or resource with them (the rest held where they
-// are), then those sharing with the freed ones, then the whole school, until a timetable holds
-// every period. When none does, it places as many periods as it can (each relaxation forced by a
-// conflict the solver proved) and, for each indent left short, shrinks the rules in conflict to a
-// minimal set and words them. The answer goes back into the working set through the normal
-// placement (`Allocate`), so the run's write-back and the audit see it like any other.
+// only the short indents (the rest held where they are); each refusal of the solver names the held
+// places it needed, and exactly those indents are freed next; a refusal that needs none proves the
+// demand impossible for the whole school. A neighbourhood the solver cannot settle in its conflicts
+// grows by the rows around it, and the last step is the whole school. When no timetable holds
+// every period, it places as many as it can (each relaxation forced by a conflict the solver
+// proved) and, for each indent left short, shrinks the rules in conflict to a minimal set and words
+// them (within a small budget of time, after which the rules that leave no room with the periods
+// around the indent held are the reason). The answer goes back into the working set through the
+// normal placement (`Allocate`), so the run's write-back and the audit see it like any other.
 //
 // Stop and the time limit end the search; the working set then holds the heuristic's timetable
 // again, unchanged.
@@ -37,8 +40,11 @@ namespace tavrel::engine {
 //   placed     the periods it holds at the end of the run
 //   rules      the conflicting rules, each in plain words ("SMITH is available on 3 days (part
 //              time)", "the indent is one per day"): together they leave no room for one more
-//              period, and none of them can be left out (a minimal conflicting set). Empty when
-//              the search ended before it could tell (Stop or the time limit): `searchEnded` says so.
+//              period, and none of them can be left out (a minimal conflicting set). When the
+//              whole school's question could not be settled in its share of the time, the rules
+//              that leave no room while the other periods stay where they are, ending with "the
+//              periods around it could not be moved in the time given". Empty when the search
+//              ended before it could tell (Stop or the stage's time limit): `searchEnded` says so.
 //   text()     the line the tool prints: "7B MATHS SMITH: 2 of 5 periods cannot be placed: SMITH is
 //              available on 3 days (part time) and the indent is one per day"
 struct ShortIndentReason {
@@ -61,6 +67,10 @@ struct CompletionLimits {
   Progress& progress;
   std::chrono::steady_clock::duration limit;  // for the whole stage
   bool& stopRequested;                         // set when Stop was pressed during the stage
+  // What the questions of the reasons may spend together: a person waits for them at the end of
+  // the run. A question its share cannot settle is answered with the rules that leave no room
+  // while the periods around the indent stay where they are.
+  std::chrono::steady_clock::duration explainLimit = std::chrono::seconds(4);
 };
 
 struct CompletionReport {

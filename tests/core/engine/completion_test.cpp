@@ -218,6 +218,26 @@ TEST_F(CompletionTest, ExplainsWhatNoTimetableCanHoldFromAMinimalSetOfRules) {
   EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
 }
 
+// With no time left for the whole school's questions, the short indent is still explained: by the
+// rules that leave no room while the periods around it stay where they are, said as such.
+TEST_F(CompletionTest, GivesAReasonWhenTheQuestionsHaveNoTimeLeft) {
+  PartTimeTeacher school;
+  AllocationRun run(school.s.f.session(), ports(school.s),
+                    RunSettings{.seed = 3, .explainLimit = std::chrono::seconds(0)});
+  const RunOutcome outcome = run.allocate();
+
+  EXPECT_EQ(outcome.end, RunEnd::Completed);
+  EXPECT_EQ(outcome.done, 7);
+  ASSERT_EQ(outcome.shortIndents.size(), 1u);
+  const ShortIndentReason& reason = outcome.shortIndents.front();
+  EXPECT_EQ(reason.serial, school.mathsIndent);
+  EXPECT_FALSE(reason.searchEnded);
+  EXPECT_EQ(reason.text(),
+            "7B MATHS SMITH: 2 of 5 periods cannot be placed: SMITH is available on 3 days (part time), the "
+            "indent is one per day and the periods around it could not be moved in the time given");
+  EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+}
+
 // The reasons name every kind of rule in its own words; a table of small schools, each short for
 // one known rule.
 TEST_F(CompletionTest, NamesTheRuleThatLeavesNoRoom) {
