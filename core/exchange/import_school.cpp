@@ -310,9 +310,12 @@ class Importer {
     auto& cells = store_.table<TTtbl>();
     if (rows == 0 || rows < static_cast<std::size_t>(cells.count(TTtbl::primary))) return {};
     store_.deferIndexes(TTtbl::kNumber, {TTtbl::primary, TTtbl::TIMESCHL, TTtbl::TIMETEAC});
+    indexesDeferred_ = true;
     return {};
   }
   Status buildTimetableIndexes() {
+    if (!indexesDeferred_) return {};
+    progress_.show("Importing " + name_ + ": indexing the timetable rows...", total_);
     store_.buildDeferredIndexes();
     return {};
   }
@@ -463,6 +466,7 @@ class Importer {
   Session session_;
   static constexpr int kLineEvery = 1000;
   static constexpr std::size_t kTimetableRowsPerOwner = 9 * 12;
+  bool indexesDeferred_ = false;
   int total_ = 0;
   int done_ = 0;
   std::string name_;
