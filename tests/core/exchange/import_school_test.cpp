@@ -385,8 +385,8 @@ TimetableFile timetableFile(Store& store) {
 
 // Into a data set with no timetable rows, an import builds most of the timetable indexes once at
 // the end rather than row by row. The school stored is the one an import that keeps them up row
-// by row stores (into a data set that holds a larger school already), the file ends with every
-// index in step with its rows, and a stop at any point leaves the indexes as they were.
+// by row stores (into a data set that already holds more rows than the school adds), the file ends
+// with every index in step with its rows, and a stop at any point leaves the indexes as they were.
 TEST(ImportSchool, TimetableIndexesBuiltAfterTheItemsHoldWhatRowByRowUpkeepHolds) {
   testing::TempFolder folder;
   auto opened = Store::open(ProgramFolders{folder.path()}, DataSet::Live);
@@ -402,16 +402,24 @@ TEST(ImportSchool, TimetableIndexesBuiltAfterTheItemsHoldWhatRowByRowUpkeepHolds
   EXPECT_EQ(after.integrity, "ok");
   EXPECT_TRUE(engine::check(empty, report->schoolCode).passed());
 
-  Target kept;
-  // The data set of the other import holds more timetable rows than the school adds.
-  ASSERT_GT(kept.counts().cells, empty.table<TTtbl>().count(TTtbl::primary));
-  auto keptReport = kept.import(smallSchool());
-  ASSERT_TRUE(keptReport.ok()) << keptReport.error();
-  EXPECT_EQ(toJson(exportSchool(empty, report->schoolCode)), kept.exported(keptReport->schoolCode));
+  testing::TempFolder otherFolder;
+  auto other = Store::open(ProgramFolders{otherFolder.path()}, DataSet::Live);
+  ASSERT_TRUE(other.ok()) << other.error();
+  Store& held = *other.value();
+  testing::RecordingProgress quiet;
+  ASSERT_TRUE(importSchool(held, quiet, smallSchool(), {"FIRST"}).ok());
+  const int rowsHeld = held.table<TTtbl>().count(TTtbl::primary);
+  const SchoolDocument document = smallSchool();
+  // More rows than the school's classes and resources bring: this import keeps every index up.
+  ASSERT_GT(rowsHeld, static_cast<int>((document.classes.size() + document.resources.size()) * 108));
+  auto keptUp = importSchool(held, quiet, document);
+  ASSERT_TRUE(keptUp.ok()) << keptUp.error();
+  EXPECT_EQ(toJson(exportSchool(empty, report->schoolCode)), toJson(exportSchool(held, keptUp->schoolCode)));
+  EXPECT_EQ(timetableFile(held).integrity, "ok");
 
   for (int stopAt : {1, progress.pumps / 2, progress.pumps}) {
-    testing::TempFolder other;
-    auto fresh = Store::open(ProgramFolders{other.path()}, DataSet::Live);
+    testing::TempFolder stopFolder;
+    auto fresh = Store::open(ProgramFolders{stopFolder.path()}, DataSet::Live);
     ASSERT_TRUE(fresh.ok()) << fresh.error();
     testing::RecordingProgress stopping;
     stopping.cancelAtPump = stopAt;
