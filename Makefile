@@ -43,12 +43,15 @@ sanitize: deps
 # seeds and regression inputs (and its dictionary tests/fuzz/<target>.dict, when it has one), keeping
 # what they find in $(BUILD_ASAN)/fuzz-corpus/<target>. A crash
 # leaves its input as crash-* in the current folder: keep it in tests/fuzz/regressions/<target>.
+# The targets' temporary data sets live in memory (FUZZ_TMPDIR), where creating one and writing
+# its table files costs no disk syncs.
+FUZZ_TMPDIR ?= $(shell test -d /dev/shm && echo /dev/shm || echo /tmp)
 fuzz: sanitize
 	@for f in $(BUILD_ASAN)/bin/fuzz_*; do \
 	  name=$$(basename $$f); \
 	  echo "== $$name ($(FUZZ_SECONDS) s)"; \
 	  mkdir -p $(BUILD_ASAN)/fuzz-corpus/$$name; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 \
+	  TMPDIR=$(FUZZ_TMPDIR) $$f -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -print_final_stats=1 \
 	    $$(ls tests/fuzz/$$name.dict 2>/dev/null | sed 's/^/-dict=/') $(BUILD_ASAN)/fuzz-corpus/$$name \
 	    $$(ls -d tests/fuzz/corpus/$$name tests/fuzz/regressions/$$name 2>/dev/null) || exit 1; \
 	done

@@ -179,7 +179,8 @@ class Importer {
     progress_.show("Importing " + name_ + "...", total_);
     using Step = Status (Importer::*)();
     for (Step step : {&Importer::makeRoom, &Importer::createSchool, &Importer::schoolAvailability,
-                      &Importer::subjects, &Importer::classes, &Importer::resources, &Importer::limits,
+                      &Importer::subjects, &Importer::deferTimetableIndexes, &Importer::classes,
+                      &Importer::resources, &Importer::buildTimetableIndexes, &Importer::limits,
                       &Importer::makeIndents}) {
       if (Status done = (this->*step)(); !done) return Error{done.error()};
     }
@@ -297,6 +298,25 @@ class Importer {
       if (!advance("subjects")) return stopped();
     }
     session_.flush(kFlushSchoolSubjects);
+    return {};
+  }
+
+  // Every class and resource brings 108 timetable rows, and the timetable table has eleven
+  // indexes: kept up row by row, they were most of an import's time. When the school adds at least
+  // as many rows as the table holds, the indexes the item setup does not look up by are built
+  // once, sorted, after the last resource instead.
+  Status deferTimetableIndexes() {
+    const std::size_t rows = (document_.classes.size() + document_.resources.size()) * kTimetableRowsPerOwner;
+    auto& cells = store_.table<TTtbl>();
+    if (rows == 0 || rows < static_cast<std::size_t>(cells.count(TTtbl::primary))) return {};
+    store_.deferIndexes(TTtbl::kNumber, {TTtbl::primary, TTtbl::TIMESCHL, TTtbl::TIMETEAC});
+    indexesDeferred_ = true;
+    return {};
+  }
+  Status buildTimetableIndexes() {
+    if (!indexesDeferred_) return {};
+    progress_.show("Importing " + name_ + ": indexing the timetable rows...", total_);
+    store_.buildDeferredIndexes();
     return {};
   }
 
@@ -445,6 +465,8 @@ class Importer {
   SilentProgress routines_;
   Session session_;
   static constexpr int kLineEvery = 1000;
+  static constexpr std::size_t kTimetableRowsPerOwner = 9 * 12;
+  bool indexesDeferred_ = false;
   int total_ = 0;
   int done_ = 0;
   std::string name_;

@@ -102,7 +102,9 @@ bool AddActvProc(Session& session, int serial, Interaction interaction) {
   TAlloc indent = *findIndent(session, serial);
 
   Transaction tx(store);
-  if (store.table<TSOcc>().count(TSOcc::primary, {school}) == 0) {
+  // Whether the school has any subject limit yet: the first row answers, a count would read them
+  // all for every indent activated.
+  if (!store.table<TSOcc>().find(TSOcc::primary, {school})) {
     setClassLimit(store, school, LimitKind::Subject, indent.ACLASS, indent.ASUBJECT, 1);
   }
   bool revisedSelf = false;

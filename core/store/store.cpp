@@ -100,6 +100,11 @@ std::string indexName(const TableDef& def, const IndexDef& index) {
   return index.name == "primary" ? std::string(def.component) + "_primary" : std::string(index.name);
 }
 
+void createIndex(Connection& connection, const std::string& schema, const TableDef& def, const IndexDef& index) {
+  connection.execute(std::string("CREATE ") + (index.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + schema + "." +
+                     indexName(def, index) + " ON " + std::string(def.component) + " (" + fieldList(def, index) + ")");
+}
+
 // A table file must be an SQLite database (or empty, which SQLite treats as a new one). Checking the
 // header before SQLite touches the file guarantees a foreign file is never written to.
 Status checkTableFile(const fs::path& file) {
@@ -275,10 +280,31 @@ void Store::ensureTable(Connection& connection, const std::string& schema, const
       }
     }
   }
-  for (const IndexDef& index : def.indexes) {
-    connection.execute(std::string("CREATE ") + (index.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + schema +
-                       "." + indexName(def, index) + " ON " + std::string(def.component) + " (" +
-                       fieldList(def, index) + ")");
+  for (const IndexDef& index : def.indexes) createIndex(connection, schema, def, index);
+}
+
+void Store::deferIndexes(int tableNumber, const std::vector<int>& kept) {
+  if (depth_ == 0) throw StoreError("indexes can only be set aside inside a transaction", 0);
+  TableAccess& access = *accesses_.at(static_cast<std::size_t>(tableNumber));
+  const TableDef& def = access.def();
+  for (std::size_t i = 0; i < def.indexes.size(); ++i) {
+    if (std::find(kept.begin(), kept.end(), static_cast<int>(i)) != kept.end()) continue;
+    if (std::any_of(deferred_.begin(), deferred_.end(), [&](const DeferredIndex& d) {
+          return d.table == tableNumber && d.index == static_cast<int>(i);
+        }))
+      continue;
+    access.connection().execute("DROP INDEX IF EXISTS " + access.schema() + "." + indexName(def, def.indexes[i]));
+    deferred_.push_back({tableNumber, static_cast<int>(i), depth_});
+  }
+}
+
+void Store::buildDeferredIndexes() {
+  while (!deferred_.empty()) {
+    const DeferredIndex next = deferred_.front();
+    TableAccess& access = *accesses_.at(static_cast<std::size_t>(next.table));
+    const TableDef& def = access.def();
+    createIndex(access.connection(), access.schema(), def, def.indexes[static_cast<std::size_t>(next.index)]);
+    deferred_.erase(deferred_.begin());
   }
 }
 
@@ -379,6 +405,16 @@ void Store::commit() {
 // changed, each but the last commits an undo record of its changes with them, and the last commits
 // the command's completion mark: until that commit the command can be undone, after it it stands.
 void Store::commitOutermost() {
+  try {
+    buildDeferredIndexes();
+  } catch (const StoreError&) {
+    // Records that no longer fit a unique index: nothing is committed.
+    std::vector<Group*> all;
+    for (const auto& group : groups_) all.push_back(group.get());
+    deferred_.clear();
+    abandonCommit(all, false);
+    throw;
+  }
   std::vector<Group*> changed;
   for (const auto& group : groups_) {
     if (!group->undo->empty()) {
@@ -467,6 +503,8 @@ void Store::abandonCommit(const std::vector<Group*>& uncommitted, bool undoCommi
 
 void Store::rollback() {
   if (depth_ == 0) return;
+  // The rollback brings back the indexes set aside at this level or deeper.
+  std::erase_if(deferred_, [this](const DeferredIndex& d) { return d.depth >= depth_; });
   std::string level = "level" + std::to_string(depth_);
   for (const auto& group : groups_) {
     try {

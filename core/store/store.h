@@ -64,6 +64,14 @@ class Store {
   // longer defined: after this every index of the table definitions is consistent with its records.
   void rebuildIndexes();
 
+  // A bulk load that appends many rows to one table inside the current transaction: the table's
+  // indexes other than `kept` (the ones the load itself looks up by) are dropped now, and each is
+  // built again in one sorted pass by `buildDeferredIndexes`, at the latest when the outermost
+  // transaction commits; a rollback brings them back with the rows. Building reads every row of
+  // the table, so it pays only when the load adds about as many rows as the table holds.
+  void deferIndexes(int tableNumber, const std::vector<int>& kept);
+  void buildDeferredIndexes();
+
   // Group operation 4: empties every table except the report catalogue and the help texts.
   void emptyTables();
 
@@ -121,6 +129,12 @@ class Store {
   // A failed commit whose undo could not be given back at once: the next transaction tries again.
   bool recoveryPending_ = false;
   CommitRunner commitRunner_;
+  struct DeferredIndex {
+    int table;
+    int index;  // position in the table's definition
+    int depth;  // the transaction level that dropped it
+  };
+  std::vector<DeferredIndex> deferred_;
 };
 
 // While it lives, the store's outermost commits run through `runner`; then the runner before it

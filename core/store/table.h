@@ -58,6 +58,7 @@ class TableAccess {
   Statement& deleteAll();
 
   void bindKey(Statement& statement, const Key& key, int firstPosition = 1);
+  const std::string& schema() const { return schema_; }
   std::string qualifiedName() const { return schema_ + "." + std::string(def_.component); }
 
  private:

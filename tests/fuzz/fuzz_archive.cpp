@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,13 +19,17 @@ namespace {
 using namespace tavrel;
 namespace fs = std::filesystem;
 
-// Every file below the folder with the hash of its bytes.
+// Every file below the folder with the hash of its bytes. Each file is read in one call into a
+// buffer kept between inputs: reading the table files a character at a time was most of an input's time.
 std::map<std::string, std::size_t> filesOf(const fs::path& folder) {
+  static std::string bytes;
   std::map<std::string, std::size_t> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<std::size_t>(entry.file_size()));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     files[entry.path().string()] = std::hash<std::string>{}(bytes);
   }
   return files;
@@ -48,6 +51,10 @@ struct Program {
   }
   fs::path archives() const { return folder.path() / "Archives"; }
   fs::path data() const { return folder.path() / "Data"; }
+
+  // The data folder as the last refused archive left it: a refusal changes nothing, so it is the
+  // folder before the next input too, and is read once per data set rather than twice per input.
+  std::map<std::string, std::size_t> dataFiles;
 };
 
 std::unique_ptr<Program> program;
@@ -61,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     std::ofstream out(program->archives() / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(input), static_cast<std::streamsize>(size));
   }
-  const auto before = filesOf(program->data());
+  if (program->dataFiles.empty()) program->dataFiles = filesOf(program->data());
   const std::size_t mark = program->prompter.mark();
   const shell::ProceedResult result = shell::zipOrUnzip(*program->application, shell::BackupMode::Unzip,
                                                         {program->data().string(), program->archives().string()});
@@ -70,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
     program.reset();
     return 0;
   }
-  fuzzing::require(filesOf(program->data()) == before);
+  fuzzing::require(filesOf(program->data()) == program->dataFiles);
   const std::string said = program->prompter.textSince(mark);
   if (!said.empty()) fuzzing::require(!text::unfitText(said, text::TextUse::Note).has_value());
   return 0;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -350,6 +352,85 @@ TEST(ImportSchool, ARowTheTablesRefuseIsARefusalNeverAGap) {
   EXPECT_EQ(report.error().rfind("The data set refused a row: ", 0), 0u) << report.error();
   EXPECT_NE(report.error().find("no room"), std::string::npos) << report.error();
   EXPECT_TRUE(t.counts() == before);
+}
+
+// The names of the timetable file's indexes and whether SQLite finds every index in step with the
+// rows, read beside the store.
+struct TimetableFile {
+  std::set<std::string> indexes;
+  std::string integrity;
+};
+TimetableFile timetableFile(Store& store) {
+  TimetableFile file;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((store.mainFolder() / "tvrl_8.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    return file;
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'TTtbl'",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::set<std::string>*>(out)->insert(values[0]);
+        return 0;
+      },
+      &file.indexes, nullptr);
+  sqlite3_exec(
+      db, "PRAGMA integrity_check",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) += values[0];
+        return 0;
+      },
+      &file.integrity, nullptr);
+  sqlite3_close(db);
+  return file;
+}
+
+// Into a data set with no timetable rows, an import builds most of the timetable indexes once at
+// the end rather than row by row. The school stored is the one an import that keeps them up row
+// by row stores (into a data set that already holds more rows than the school adds), the file ends
+// with every index in step with its rows, and a stop at any point leaves the indexes as they were.
+TEST(ImportSchool, TimetableIndexesBuiltAfterTheItemsHoldWhatRowByRowUpkeepHolds) {
+  testing::TempFolder folder;
+  auto opened = Store::open(ProgramFolders{folder.path()}, DataSet::Live);
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  Store& empty = *opened.value();
+  const TimetableFile before = timetableFile(empty);
+  EXPECT_EQ(before.indexes.size(), 11u);
+  testing::RecordingProgress progress;
+  auto report = importSchool(empty, progress, smallSchool());
+  ASSERT_TRUE(report.ok()) << report.error();
+  const TimetableFile after = timetableFile(empty);
+  EXPECT_EQ(after.indexes, before.indexes);
+  EXPECT_EQ(after.integrity, "ok");
+  EXPECT_TRUE(engine::check(empty, report->schoolCode).passed());
+
+  testing::TempFolder otherFolder;
+  auto other = Store::open(ProgramFolders{otherFolder.path()}, DataSet::Live);
+  ASSERT_TRUE(other.ok()) << other.error();
+  Store& held = *other.value();
+  testing::RecordingProgress quiet;
+  ASSERT_TRUE(importSchool(held, quiet, smallSchool(), {"FIRST"}).ok());
+  const int rowsHeld = held.table<TTtbl>().count(TTtbl::primary);
+  const SchoolDocument document = smallSchool();
+  // More rows than the school's classes and resources bring: this import keeps every index up.
+  ASSERT_GT(rowsHeld, static_cast<int>((document.classes.size() + document.resources.size()) * 108));
+  auto keptUp = importSchool(held, quiet, document);
+  ASSERT_TRUE(keptUp.ok()) << keptUp.error();
+  EXPECT_EQ(toJson(exportSchool(empty, report->schoolCode)), toJson(exportSchool(held, keptUp->schoolCode)));
+  EXPECT_EQ(timetableFile(held).integrity, "ok");
+
+  for (int stopAt : {1, progress.pumps / 2, progress.pumps}) {
+    testing::TempFolder stopFolder;
+    auto fresh = Store::open(ProgramFolders{stopFolder.path()}, DataSet::Live);
+    ASSERT_TRUE(fresh.ok()) << fresh.error();
+    testing::RecordingProgress stopping;
+    stopping.cancelAtPump = stopAt;
+    auto stopped = importSchool(*fresh.value(), stopping, smallSchool());
+    ASSERT_FALSE(stopped.ok()) << stopAt;
+    EXPECT_EQ(stopped.error(), "Stopped.");
+    EXPECT_EQ(fresh.value()->table<TTtbl>().count(TTtbl::primary), 0) << stopAt;
+    const TimetableFile left = timetableFile(*fresh.value());
+    EXPECT_EQ(left.indexes, before.indexes) << stopAt;
+    EXPECT_EQ(left.integrity, "ok") << stopAt;
+  }
 }
 
 }  // namespace

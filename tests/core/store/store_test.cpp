@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "tests/support/temp_folder.h"
 
@@ -221,6 +223,87 @@ TEST(Store, IndexRebuildRestoresMissingIndexesAndDropsForeignOnes) {
                &stray, nullptr);
   sqlite3_close(db);
   EXPECT_EQ(stray, 0);
+}
+
+
+// Index names of one table file, read beside the store.
+std::set<std::string> indexesIn(const std::filesystem::path& file) {
+  std::set<std::string> names;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return names;
+  sqlite3_exec(
+      db, "SELECT name FROM sqlite_master WHERE type = 'index'",
+      [](void* out, int, char** values, char**) {
+        static_cast<std::set<std::string>*>(out)->insert(values[0]);
+        return 0;
+      },
+      &names, nullptr);
+  sqlite3_close(db);
+  return names;
+}
+
+TClas classRecord(int code, const std::string& name) {
+  TClas c;
+  c.CSCHOOL = 1;
+  c.CLSNAME = name;
+  c.CLSCODE = code;
+  return c;
+}
+
+// A bulk load sets indexes aside and has them built again: by the load itself, by the commit when
+// the load did not, and by the rollback of a load that failed. A duplicate that a set-aside unique
+// index would have refused makes the commit fail with nothing written.
+TEST(Store, IndexesSetAsideForABulkLoadAreBuiltAgainWhateverItsEnd) {
+  enum class End { BuildThenCommit, CommitOnly, Rollback };
+  for (End end : {End::BuildThenCommit, End::CommitOnly, End::Rollback}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    TempFolder folder;
+    const auto file = folder.path() / "Data" / "tvrl_1.db";
+    auto store = openLive(folder);
+    const std::set<std::string> full = indexesIn(file);
+    ASSERT_EQ(full, (std::set<std::string>{"TClas_primary", "CLASCODE"}));
+    {
+      Transaction load(*store);
+      store->deferIndexes(TClas::kNumber, {TClas::primary});
+      for (int code = 1; code <= 50; ++code) {
+        TClas c = classRecord(code, "C" + std::to_string(code));
+        ASSERT_EQ(store->table<TClas>().insert(c), WriteStatus::Ok);
+      }
+      if (end == End::BuildThenCommit) store->buildDeferredIndexes();
+      if (end != End::Rollback) load.commit();
+    }
+    EXPECT_EQ(indexesIn(file), full);
+    EXPECT_EQ(store->table<TClas>().count(TClas::primary), end == End::Rollback ? 0 : 50);
+    if (end != End::Rollback) {
+      EXPECT_EQ(store->table<TClas>().find(TClas::CLASCODE, {1, 37})->CLSNAME, "C37");
+      TClas again = classRecord(37, "OTHER");
+      EXPECT_EQ(store->table<TClas>().insert(again), WriteStatus::DuplicateKey);  // CLASCODE is unique again
+    }
+    // Nothing is left set aside for a later transaction to build.
+    Transaction later(*store);
+    TClas next = classRecord(99, "LATER");
+    ASSERT_EQ(store->table<TClas>().insert(next), WriteStatus::Ok);
+    EXPECT_NO_THROW(later.commit());
+  }
+}
+
+TEST(Store, ADuplicateUnderASetAsideUniqueIndexFailsTheCommitWithNothingWritten) {
+  TempFolder folder;
+  const auto file = folder.path() / "Data" / "tvrl_1.db";
+  auto store = openLive(folder);
+  const std::set<std::string> full = indexesIn(file);
+  {
+    Transaction load(*store);
+    store->deferIndexes(TClas::kNumber, {TClas::primary});
+    TClas first = classRecord(5, "FIRST");
+    TClas sameCode = classRecord(5, "SECOND");
+    ASSERT_EQ(store->table<TClas>().insert(first), WriteStatus::Ok);
+    ASSERT_EQ(store->table<TClas>().insert(sameCode), WriteStatus::Ok);  // nothing checks the code yet
+    EXPECT_THROW(load.commit(), StoreError);
+  }
+  EXPECT_FALSE(store->inTransaction());
+  EXPECT_EQ(store->table<TClas>().count(TClas::primary), 0);
+  EXPECT_EQ(indexesIn(file), full);
 }
 
 }  // namespace
