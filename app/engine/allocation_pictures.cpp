@@ -47,7 +47,7 @@ int processedPercent(AllocationWindow& window) {
 void runAndPicture(AllocationWindow& window, const QString& code, const QString& file) {
   auto* watch = new QTimer(&window);
   auto saved = std::make_shared<bool>(false);
-  QObject::connect(watch, &QTimer::timeout, &window, [&window, watch, code, file, saved] {
+  QObject::connect(watch, &QTimer::timeout, &window, [&window, code, file, saved] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       // A question before the run (the sample applies the continuity limit) is answered Yes.
       if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {

@@ -908,11 +908,13 @@ bool IndentWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* field = qobject_cast<QWidget*>(watched);
   if (field && panel_->isAncestorOf(field) && !showing_) {
     // Only a person moving into a field starts editing; the window coming to the front does not.
-    const auto* focus = static_cast<QFocusEvent*>(event);
-    const bool byPerson = event->type() == QEvent::FocusIn &&
-                          (focus->reason() == Qt::MouseFocusReason || focus->reason() == Qt::TabFocusReason ||
-                           focus->reason() == Qt::BacktabFocusReason || focus->reason() == Qt::ShortcutFocusReason);
-    if (event->type() == QEvent::FocusIn && byPerson) {
+    // The event is a focus event only when its type says so: the cast waits for that.
+    const auto byPerson = [event] {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+             reason == Qt::ShortcutFocusReason;
+    };
+    if (event->type() == QEvent::FocusIn && byPerson()) {
       if (auto* box = qobject_cast<QLineEdit*>(field)) {
         valueAtEntry_ = box->text();
         if (box == count_ && box->text() == QStringLiteral("0")) box->setText(fromUtf8(indents::countFieldText(0)));

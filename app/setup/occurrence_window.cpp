@@ -112,7 +112,7 @@ void OccurrenceWindow::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   guarded(prompter(), [this] {
     session().pendingWindow = 'N';
-    open();
+    readRows();
   });
 }
 
@@ -139,7 +139,7 @@ void OccurrenceWindow::setCaptions() {
   }
 }
 
-void OccurrenceWindow::open() {
+void OccurrenceWindow::readRows() {
   {
     const QSignalBlocker quiet(index_);
     index_->setCurrentIndex(0);
@@ -233,7 +233,7 @@ void OccurrenceWindow::setSearchIndex(int index) {
 
 void OccurrenceWindow::toggleView() {
   kind_ = kind_ == LimitKind::Subject ? LimitKind::Resource : LimitKind::Subject;
-  guarded(prompter(), [this] { open(); });
+  guarded(prompter(), [this] { readRows(); });
 }
 
 void OccurrenceWindow::step(int stepValue) {

@@ -41,7 +41,7 @@ class OccurrenceWindow final : public QDialog {
     int classCode;
     int itemCode;
   };
-  void open();  // the kind's rows, in the search index's order
+  void readRows();  // the kind's rows, in the search index's order
   void fillRows();
   void selectRow(int classCode, int itemCode);
   void valueEdited(int row);

@@ -301,8 +301,8 @@ TEST_P(ForeignQuickSave, IsRefusedAndTheTimetableStaysAsItWas) {
     FakeClock clock;
     AllocationRun run(data.session(), EnginePorts{data.prompter(), progress, clock}, {.seed = 1});
     // Counted from the first indent on: the load hands over to the event loop as well.
-    progress.stopWhen = [pumps, allocating = 0](const RunProgress& p) mutable {
-      return p.label.rfind("Allocating ", 0) == 0 && ++allocating >= pumps;
+    progress.stopWhen = [limit = pumps, allocating = 0](const RunProgress& p) mutable {
+      return p.label.rfind("Allocating ", 0) == 0 && ++allocating >= limit;
     };
     ASSERT_EQ(run.allocate().end, RunEnd::Stopped);
   }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "core/store/database_files.h"
 #include "core/store/sqlite.h"
 #include "core/store/store.h"
 #include "tests/support/crash_point.h"
@@ -105,6 +108,42 @@ TEST_F(RotationTest, RotatesOnlyWhenTheDataSetChangedSinceTheLastRotation) {
   ASSERT_EQ(rotate().value(), Rotation::Rotated);
   EXPECT_EQ(generationOf(folders.backupCurrent()), "C");
   EXPECT_EQ(generationOf(folders.backupPrevious()), "B");
+}
+
+// Another program in the middle of a big commit has already written part of its change into the
+// table file (its journal holds the rest): a copy of the file would be torn. The rotation copies
+// each table as one committed state, here the one after the commit it waited for.
+TEST_F(RotationTest, CopiesATableAsOneCommittedStateWhileAnotherProgramCommits) {
+  markGeneration("A");
+  const fs::path table = folders.live() / "tvrl_1.db";
+  constexpr int kRows = 3000;
+  Connection writer(table);
+  writer.execute("PRAGMA cache_size = 10");  // a small cache spills the change into the file early
+  writer.execute("BEGIN");
+  writer.execute("UPDATE generation SET mark = 'B'");
+  writer.execute("CREATE TABLE bulk (filler BLOB)");
+  writer.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(kRows) + ") INSERT INTO bulk SELECT randomblob(300) FROM n");
+  ASSERT_TRUE(fs::exists(fs::path(table.string() + "-journal")));  // the commit is under way
+
+  std::thread committer([&writer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    writer.execute("COMMIT");
+  });
+  auto rotated = rotate();
+  committer.join();
+  ASSERT_TRUE(rotated.ok()) << rotated.error();
+  ASSERT_EQ(rotated.value(), Rotation::Rotated);
+
+  const fs::path copy = folders.backupCurrent() / "tvrl_1.db";
+  EXPECT_EQ(store::databaseProblem(copy, "generation"), "");
+  Connection copied(copy);
+  Statement mark(copied.handle(), "SELECT mark FROM generation");
+  ASSERT_TRUE(mark.step());
+  EXPECT_EQ(mark.columnText(0), "B");
+  Statement rows(copied.handle(), "SELECT count(*) FROM bulk");
+  ASSERT_TRUE(rows.step());
+  EXPECT_EQ(rows.columnInt(0), kRows);
 }
 
 TEST_F(RotationTest, CopiesOnlyTheTableFiles) {
