@@ -16,6 +16,7 @@
 #include "core/shell/file_command.h"
 #include "core/store/database_files.h"
 #include "core/store/tables.h"
+#include "core/util/unicode_text.h"
 
 namespace tavrel::shell {
 
@@ -139,8 +140,8 @@ Status checkArchiveDataSet(zip_t* archive, const std::vector<Entry>& entries, co
   for (const Entry& entry : entries) {
     if (entry.relative.empty()) continue;  // the entry of the base folder itself
     if (!isTableEntry(entry) || !isDataSetFileName(entry.relative.string())) {
-      return Error{"The archive " + path.string() + " holds the entry \"" + entry.name +
-                   "\", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are "
+      return Error{"The archive " + path.string() + " holds the entry " + text::quotedValue(entry.name) +
+                   ", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are "
                    "unzipped. Nothing was unzipped."};
     }
     tables.insert(entry.relative.string());
