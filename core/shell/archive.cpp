@@ -104,6 +104,11 @@ std::optional<fs::path> relativePathOf(std::string name) {
   return relative;
 }
 
+// An entry's name as a refusal shows it: the archive may come from anywhere, so control characters
+// and bytes that are not UTF-8 are shown as U+FFFD, and a huge name is cut; a path of a few
+// folders still reads whole.
+std::string shownEntry(const std::string& name) { return text::quotedValue(name, 120); }
+
 // Every entry with its place below the destination. An archive with a single entry that would be
 // written outside the destination is refused whole, before anything of it is written.
 Result<std::vector<Entry>> listEntries(zip_t* archive, const fs::path& path) {
@@ -116,8 +121,8 @@ Result<std::vector<Entry>> listEntries(zip_t* archive, const fs::path& path) {
     std::string name = raw;
     auto relative = relativePathOf(name);
     if (!relative) {
-      return Error{"The archive " + path.string() + " holds the entry \"" + name +
-                   "\", which would be written outside the destination folder. Nothing was unzipped."};
+      return Error{"The archive " + path.string() + " holds the entry " + shownEntry(name) +
+                   ", which would be written outside the destination folder. Nothing was unzipped."};
     }
     bool folder = name.ends_with('/') || name.ends_with('\\') || relative->empty();
     entries.push_back({index, name, *relative, folder});
@@ -140,7 +145,7 @@ Status checkArchiveDataSet(zip_t* archive, const std::vector<Entry>& entries, co
   for (const Entry& entry : entries) {
     if (entry.relative.empty()) continue;  // the entry of the base folder itself
     if (!isTableEntry(entry) || !isDataSetFileName(entry.relative.string())) {
-      return Error{"The archive " + path.string() + " holds the entry " + text::quotedValue(entry.name) +
+      return Error{"The archive " + path.string() + " holds the entry " + shownEntry(entry.name) +
                    ", which is no Tavrel table file: only the table files (tvrl_*.db) of a data set are "
                    "unzipped. Nothing was unzipped."};
     }
