@@ -140,13 +140,12 @@ Status Application::create() {
   return {};
 }
 
+// The tables stay open: the rotation reads each table file in a read transaction of its own, and
+// nothing writes them meanwhile (the repairs of the start come after it).
 Status Application::rotateBackups() {
-  release();
   auto rotated = shell::rotateBackups(folders_, ports_.progress);
-  // A failed rotation is reported, but the program never stays without its tables.
-  Status reopened = create();
   if (!rotated) return Error{rotated.error()};
-  return reopened;
+  return {};
 }
 
 void Application::repairSchools(bool upgrade) {

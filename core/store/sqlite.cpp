@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "core/store/database_files.h"
 
 namespace tavrel::store {
@@ -41,29 +46,105 @@ int openExisting(Handle& handle, const std::filesystem::path& file, int flags) {
   return rc;
 }
 
-}  // namespace
-
-void snapshotDatabase(const std::filesystem::path& source, const std::filesystem::path& target) {
-  Handle from, to;
-  int rc = openExisting(from, source, SQLITE_OPEN_READONLY);
-  if (rc != SQLITE_OK) fail(from.db, rc, "Cannot open " + source.string());
-  rc = openExisting(to, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (rc != SQLITE_OK) fail(to.db, rc, "Cannot create " + target.string());
-  sqlite3_busy_timeout(from.db, 5000);
+// The backup API's page by page copy, for a file in write-ahead-log mode, whose committed state is
+// partly in its log.
+void copyPages(sqlite3* from, sqlite3* to, const std::filesystem::path& source, const std::filesystem::path& target) {
   // No journal and no sync: the target is new, and a half-written one is thrown away with its folder.
-  rc = sqlite3_exec(to.db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) fail(to.db, rc, "Cannot create " + target.string());
-  sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
-  if (!backup) fail(to.db, sqlite3_extended_errcode(to.db), "Cannot copy " + source.string());
-  // One step over every page: the source stays read-locked for the whole copy, so a commit of
-  // another program can never land half-way through it.
+  int rc = sqlite3_exec(to, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(to, rc, "Cannot create " + target.string());
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  if (!backup) fail(to, sqlite3_extended_errcode(to), "Cannot copy " + source.string());
   rc = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) {
-    int code = sqlite3_extended_errcode(to.db);
+    int code = sqlite3_extended_errcode(to);
     throw StoreError("Cannot copy " + source.string() + " to " + target.string() + ": " + sqlite3_errstr(rc),
                      (rc & 0xff) == SQLITE_FULL ? rc : (code != SQLITE_OK ? code : rc));
   }
+}
+
+// A new file written through SQLite's own file layer, as a database file is (so that whatever the
+// layer does with a write, a full disk included, is the same for a copy).
+class LayerFile {
+ public:
+  explicit LayerFile(const std::filesystem::path& path)
+      : vfs_(sqlite3_vfs_find(nullptr)),
+        name_(path.string()),
+        storage_(static_cast<std::size_t>(vfs_->szOsFile) / sizeof(std::max_align_t) + 1) {
+    int flags = 0;
+    const int rc = vfs_->xOpen(vfs_, name_.c_str(), file(),
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB, &flags);
+    opened_ = file()->pMethods != nullptr;  // to be closed even when the open failed
+    if (rc != SQLITE_OK) throw StoreError("Cannot create " + name_, rc);
+    if (!opened_ || file()->pMethods->xTruncate(file(), 0) != SQLITE_OK) {
+      throw StoreError("Cannot create " + name_, SQLITE_CANTOPEN);
+    }
+  }
+  ~LayerFile() {
+    if (opened_) file()->pMethods->xClose(file());
+  }
+  LayerFile(const LayerFile&) = delete;
+  LayerFile& operator=(const LayerFile&) = delete;
+
+  int write(const void* bytes, int size, sqlite3_int64 offset) {
+    return file()->pMethods->xWrite(file(), bytes, size, offset);
+  }
+
+ private:
+  sqlite3_file* file() { return reinterpret_cast<sqlite3_file*>(storage_.data()); }
+
+  sqlite3_vfs* vfs_;
+  std::string name_;
+  std::vector<std::max_align_t> storage_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+void snapshotDatabase(const std::filesystem::path& source, const std::filesystem::path& target) {
+  Handle from;
+  int rc = openExisting(from, source, SQLITE_OPEN_READONLY);
+  if (rc != SQLITE_OK) fail(from.db, rc, "Cannot open " + source.string());
+  sqlite3_busy_timeout(from.db, 5000);
+  // A read transaction: from its first read to its end the file holds one committed state, since
+  // no program can write a database file while another reads it (a commit waits for every reader
+  // to finish), and a commit another program left half-done was rolled back before the read.
+  rc = sqlite3_exec(from.db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) fail(from.db, sqlite3_extended_errcode(from.db), "Cannot copy " + source.string());
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(from.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods) {
+    fail(from.db, SQLITE_ERROR, "Cannot copy " + source.string());
+  }
+  // Bytes 18 and 19 of the header are 2 in write-ahead-log mode: then the backup API copies.
+  std::array<unsigned char, 20> header{};
+  if (file->pMethods->xRead(file, header.data(), header.size(), 0) == SQLITE_OK && header[18] == 2) {
+    Handle to;
+    rc = openExisting(to, target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK) fail(to.db, rc, "Cannot create " + target.string());
+    copyPages(from.db, to.db, source, target);
+    return;
+  }
+  // Otherwise the file itself is the committed state: it is copied whole through SQLite's own
+  // handle of it, in large blocks, which is many times quicker than copying it page by page (and
+  // opens no second handle, whose closing would drop the read lock).
+  sqlite3_int64 size = 0;
+  if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) fail(from.db, SQLITE_IOERR, "Cannot read " + source.string());
+  LayerFile copy(target);
+  // The file layer reads and writes less than 128 KiB at a time.
+  constexpr sqlite3_int64 kChunk = 1 << 16;
+  std::vector<char> buffer(static_cast<std::size_t>(std::min(size, kChunk)));
+  for (sqlite3_int64 offset = 0; offset < size; offset += kChunk) {
+    const int length = static_cast<int>(std::min(kChunk, size - offset));
+    if (file->pMethods->xRead(file, buffer.data(), length, offset) != SQLITE_OK) {
+      throw StoreError("Cannot read " + source.string(), SQLITE_IOERR_READ);
+    }
+    if (const int written = copy.write(buffer.data(), length, offset); written != SQLITE_OK) {
+      throw StoreError("Cannot copy " + source.string() + " to " + target.string() + ": " + sqlite3_errstr(written),
+                       written);
+    }
+  }
+  sqlite3_exec(from.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::string databaseProblem(const std::filesystem::path& file, std::string_view table) {

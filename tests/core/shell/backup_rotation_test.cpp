@@ -146,6 +146,26 @@ TEST_F(RotationTest, CopiesATableAsOneCommittedStateWhileAnotherProgramCommits) 
   EXPECT_EQ(rows.columnInt(0), kRows);
 }
 
+// A table file someone switched to write-ahead logging keeps its latest commits in its log, not in
+// the file: the copy holds them too.
+TEST_F(RotationTest, CopiesATableInWriteAheadLogModeWithTheCommitsOfItsLog) {
+  markGeneration("A");
+  const fs::path table = folders.live() / "tvrl_1.db";
+  Connection writer(table);
+  writer.execute("PRAGMA journal_mode = WAL");
+  writer.execute("PRAGMA wal_autocheckpoint = 0");  // the change stays in the log while it is open
+  writer.execute("UPDATE generation SET mark = 'W'");
+  ASSERT_GT(fs::file_size(table.string() + "-wal"), 0u);
+
+  ASSERT_EQ(rotate().value(), Rotation::Rotated);
+  const fs::path copy = folders.backupCurrent() / "tvrl_1.db";
+  EXPECT_EQ(store::databaseProblem(copy, "generation"), "");
+  Connection copied(copy);
+  Statement mark(copied.handle(), "SELECT mark FROM generation");
+  ASSERT_TRUE(mark.step());
+  EXPECT_EQ(mark.columnText(0), "W");
+}
+
 TEST_F(RotationTest, CopiesOnlyTheTableFiles) {
   std::ofstream(folders.live() / "holiday photos.zip") << "not part of the data set";
   ASSERT_EQ(rotate().value(), Rotation::Rotated);
