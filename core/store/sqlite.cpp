@@ -109,7 +109,8 @@ void snapshotDatabase(const std::filesystem::path& source, const std::filesystem
   // A read transaction: from its first read to its end the file holds one committed state, since
   // no program can write a database file while another reads it (a commit waits for every reader
   // to finish), and a commit another program left half-done was rolled back before the read.
-  rc = sqlite3_exec(from.db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  // The header's schema cookie is read without parsing the schema.
+  rc = sqlite3_exec(from.db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) fail(from.db, sqlite3_extended_errcode(from.db), "Cannot copy " + source.string());
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(from.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
