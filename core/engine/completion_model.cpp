@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <optional>
 
 #include "core/engine/checks.h"
@@ -150,6 +149,20 @@ void CompletionModel::addPlaces(ModelIndent& indent) {
 void CompletionModel::addCounts(ModelIndent& indent) {
   std::vector<int> literals;
   for (const Placement& place : indent.places) literals.push_back(place.literal);
+  if (indent.blocks == 1 && literals.size() > 1) {
+    // One block: "it holds one" is the disjunction of its places, with at most one of them true;
+    // no counter needed.
+    const int any = solver_.newVariable();
+    std::vector<int> clause{-any};
+    for (int literal : literals) {
+      solver_.addClause({-literal, any});
+      clause.push_back(literal);
+    }
+    solver_.addClause(clause);
+    solver_.atMostOne(literals);
+    indent.atLeast = {any};
+    return;
+  }
   indent.atLeast = solver_.countUpTo(literals, indent.blocks + 1, true);
   if (static_cast<int>(indent.atLeast.size()) > indent.blocks) {
     solver_.addClause({-indent.atLeast[static_cast<std::size_t>(indent.blocks)]});
@@ -181,8 +194,7 @@ void CompletionModel::addRows() {
 void CompletionModel::addDayLimits() {
   struct Limited {
     int limit = 0;
-    std::array<std::vector<int>, kDays> days;
-    std::array<std::bitset<kPeriods>, kDays> periods;  // the periods of the day the literals can fill
+    std::array<std::array<std::vector<int>, kPeriods>, kDays> cells;  // the literals that fill each cell
   };
   std::map<std::pair<int, int>, Limited> subjects, resources;
   for (const ModelIndent& indent : indents_) {
@@ -192,10 +204,9 @@ void CompletionModel::addDayLimits() {
       Limited& limited = into[{hand.cls, code}];
       limited.limit = *limit;
       for (const Placement& place : indent.places) {
-        const auto day = static_cast<std::size_t>(place.day - 1);
-        limited.days[day].insert(limited.days[day].end(), static_cast<std::size_t>(hand.blockSize), place.literal);
-        for (int q = place.start; q < place.start + hand.blockSize; ++q)
-          limited.periods[day].set(static_cast<std::size_t>(q - 1));
+        for (int q = place.start; q < place.start + hand.blockSize; ++q) {
+          limited.cells[static_cast<std::size_t>(place.day - 1)][static_cast<std::size_t>(q - 1)].push_back(place.literal);
+        }
       }
     };
     if (rules_.subjectPerDay) collect(subjects, hand.subject, hand.subjectDayLimit);
@@ -204,17 +215,36 @@ void CompletionModel::addDayLimits() {
   auto limitEach = [&](const std::map<std::pair<int, int>, Limited>& limits, RuleKind kind) {
     for (const auto& [key, limited] : limits) {
       const int limit = std::max(0, limited.limit);
-      for (std::size_t d = 0; d < limited.days.size(); ++d) {
-        const std::vector<int>& day = limited.days[d];
+      for (const auto& day : limited.cells) {
         // A limit of at least the periods the day can fill holds whenever the class's row does.
-        if (static_cast<int>(day.size()) <= limit || static_cast<int>(limited.periods[d].count()) <= limit) continue;
-        const std::vector<int> count = solver_.countUpTo(day, limit + 1, false);
+        const auto fillable = std::count_if(day.begin(), day.end(), [](const auto& cell) { return !cell.empty(); });
+        if (fillable <= limit) continue;
+        const std::vector<int> filled = occupiedCells(day);
+        const std::vector<int> count = solver_.countUpTo(filled, limit + 1, false);
         solver_.addClause({-group(kind, RowSide::Class, key.first, key.second), -count.back()});
       }
     }
   };
   limitEach(subjects, RuleKind::SubjectPerDay);
   limitEach(resources, RuleKind::ResourcePerClassDay);
+}
+
+// One literal per cell that some literal fills, true whenever one of them is: a count of these
+// counts the periods of a row, whose cells hold one period each, with a handful of literals
+// instead of every place of the day.
+std::vector<int> CompletionModel::occupiedCells(std::span<const std::vector<int>> cells) {
+  std::vector<int> filled;
+  for (const std::vector<int>& literals : cells) {
+    if (literals.empty()) continue;
+    if (literals.size() == 1) {
+      filled.push_back(literals.front());
+      continue;
+    }
+    const int any = solver_.newVariable();
+    for (int literal : literals) solver_.addClause({-literal, any});
+    filled.push_back(any);
+  }
+  return filled;
 }
 
 // Each resource row's per-day, week and continuity limits over everything its row holds.
@@ -230,32 +260,42 @@ void CompletionModel::addResourceRules() {
     const auto& row = entry.first;
     if (row.first != RowSide::Resource) continue;
     const int resource = row.second;
-    // Through the pair, not a structured binding: clang 14 (the sanitizer and fuzz build) cannot
-    // capture a binding in a lambda.
     const auto& cells = entry.second;
-    auto cell = [&](int day, int period) -> const std::vector<int>& {
-      return cells[static_cast<std::size_t>(slotOf(day, period))];
+    const auto week = facts_.weekLimits.find(resource);
+    const bool weekLimited = week != facts_.weekLimits.end() && asked[resource] > week->second;
+    if (!rules_.resourcePerDay && !rules_.continuity && !weekLimited) continue;
+    // Whether the row is busy in a cell: what all three rules count, made when a rule asks.
+    std::array<int, kSlotsPerOwner> busy{};
+    auto busyIn = [&](int day, int period) {
+      const auto slot = static_cast<std::size_t>(slotOf(day, period));
+      if (busy[slot] == 0 && !cells[slot].empty()) busy[slot] = occupiedCells(std::span(&cells[slot], 1)).front();
+      return busy[slot];
     };
+    auto fillable = [&](int day, int period) { return !cells[static_cast<std::size_t>(slotOf(day, period))].empty(); };
     if (rules_.resourcePerDay) {
       const int limit = std::max(0, resourceDayLimits_[resource]);
       for (int day = 1; day <= kDays; ++day) {
-        std::vector<int> literals;
-        int fillable = 0;
-        for (int period = 1; period <= kPeriods; ++period) {
-          literals.insert(literals.end(), cell(day, period).begin(), cell(day, period).end());
-          fillable += cell(day, period).empty() ? 0 : 1;
-        }
+        int open = 0;
+        for (int period = 1; period <= kPeriods; ++period) open += fillable(day, period) ? 1 : 0;
         // As with the class's limits: one period per cell already keeps a limit this high.
-        if (static_cast<int>(literals.size()) <= limit || fillable <= limit) continue;
-        const std::vector<int> count = solver_.countUpTo(literals, limit + 1, false);
+        if (open <= limit) continue;
+        std::vector<int> filled;
+        for (int period = 1; period <= kPeriods; ++period) {
+          if (fillable(day, period)) filled.push_back(busyIn(day, period));
+        }
+        const std::vector<int> count = solver_.countUpTo(filled, limit + 1, false);
         solver_.addClause({-group(RuleKind::ResourcePerDay, RowSide::Resource, resource, limit), -count.back()});
       }
     }
-    if (auto week = facts_.weekLimits.find(resource); week != facts_.weekLimits.end() && asked[resource] > week->second) {
+    if (weekLimited) {
       const int limit = std::max(0, week->second);
-      std::vector<int> literals;
-      for (const std::vector<int>& each : cells) literals.insert(literals.end(), each.begin(), each.end());
-      const std::vector<int> count = solver_.countUpTo(literals, limit + 1, false);
+      std::vector<int> filled;
+      for (int day = 1; day <= kDays; ++day) {
+        for (int period = 1; period <= kPeriods; ++period) {
+          if (fillable(day, period)) filled.push_back(busyIn(day, period));
+        }
+      }
+      const std::vector<int> count = solver_.countUpTo(filled, limit + 1, false);
       if (static_cast<int>(count.size()) > limit) {
         solver_.addClause({-group(RuleKind::ResourceWeek, RowSide::Resource, resource, limit), -count.back()});
       }
@@ -264,22 +304,13 @@ void CompletionModel::addResourceRules() {
       const int limit = continuityLimits_[resource];
       const int run = refusedRun(limit);
       for (int day = 1; day <= kDays; ++day) {
-        std::array<int, kPeriods + 1> busy{};
-        for (int period = 1; period <= periods; ++period) {
-          if (cell(day, period).empty()) continue;
-          busy[static_cast<std::size_t>(period)] = solver_.newVariable();
-          for (int literal : cell(day, period)) solver_.addClause({-literal, busy[static_cast<std::size_t>(period)]});
-        }
         for (int first = 1; first + run - 1 <= periods; ++first) {
+          bool allFillable = true;
+          for (int q = first; q < first + run; ++q) allFillable = allFillable && fillable(day, q);
+          if (!allFillable) continue;
           std::vector<int> clause{-group(RuleKind::Continuity, RowSide::Resource, resource, limit)};
-          for (int q = first; q < first + run; ++q) {
-            if (busy[static_cast<std::size_t>(q)] == 0) {
-              clause.clear();
-              break;
-            }
-            clause.push_back(-busy[static_cast<std::size_t>(q)]);
-          }
-          if (!clause.empty()) solver_.addClause(clause);
+          for (int q = first; q < first + run; ++q) clause.push_back(-busyIn(day, q));
+          solver_.addClause(clause);
         }
       }
     }

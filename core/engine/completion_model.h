@@ -25,6 +25,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -120,6 +121,7 @@ class CompletionModel {
   void addFixed();
   void addFullRows();
   std::vector<int>& cellsOf(RowSide side, int code, int day, int period);
+  std::vector<int> occupiedCells(std::span<const std::vector<int>> cells);
   std::string ownerName(RowSide side, int code) const;
   std::string availabilityText(RowSide side, int code) const;
   static std::string listText(const std::vector<int>& values);

@@ -13,6 +13,11 @@ namespace {
 // is asked only every so many times.
 constexpr int kAsksPerStopQuestion = 64;
 
+// Up to this many literals, at most one of them is said pair by pair: binary clauses, which the
+// solver propagates fastest, and no helper variables for it to branch on. Measured on real schools,
+// the completion's hard searches took a third to half the time of a sequential counter's.
+constexpr std::size_t kPairwiseUpTo = 32;
+
 class StopQuestion final : public CaDiCaL::Terminator {
  public:
   explicit StopQuestion(const std::function<bool()>& stop) : stop_(stop) {}
@@ -52,7 +57,7 @@ void SatSolver::addClause(std::span<const int> literals) {
 void SatSolver::atMostOne(std::span<const int> literals, int guard) {
   const std::size_t n = literals.size();
   if (n <= 1) return;
-  if (n <= 5) {
+  if (n <= kPairwiseUpTo) {
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t j = i + 1; j < n; ++j) {
         if (guard != 0) {
