@@ -16,7 +16,7 @@ constexpr int kAsksPerStopQuestion = 64;
 // Up to this many literals, at most one of them is said pair by pair: binary clauses, which the
 // solver propagates fastest, and no helper variables for it to branch on. Measured on real schools,
 // the completion's hard searches took a third to half the time of a sequential counter's.
-constexpr std::size_t kPairwiseUpTo = 32;
+constexpr std::size_t kPairwiseUpTo = 16;
 
 class StopQuestion final : public CaDiCaL::Terminator {
  public:
