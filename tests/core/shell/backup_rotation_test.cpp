@@ -73,6 +73,15 @@ class RotationTest : public ::testing::Test {
 
   Result<Rotation> rotate() { return rotateBackups(folders, progress); }
 
+  // The generation mark of the copy of tvrl_1.db in Backup Current, or what is wrong with the copy.
+  std::string markOfCurrentCopy() const {
+    const fs::path copy = folders.backupCurrent() / "tvrl_1.db";
+    if (std::string problem = store::databaseProblem(copy, "generation"); !problem.empty()) return problem;
+    Connection copied(copy);
+    Statement mark(copied.handle(), "SELECT mark FROM generation");
+    return mark.step() ? mark.columnText(0) : "none";
+  }
+
   // Backup Previous holds generation A, Backup Current generation B, as does the data set.
   void backUpGenerationsAAndB() {
     for (const char* generation : {"A", "B"}) {
@@ -135,12 +144,8 @@ TEST_F(RotationTest, CopiesATableAsOneCommittedStateWhileAnotherProgramCommits) 
   ASSERT_TRUE(rotated.ok()) << rotated.error();
   ASSERT_EQ(rotated.value(), Rotation::Rotated);
 
-  const fs::path copy = folders.backupCurrent() / "tvrl_1.db";
-  EXPECT_EQ(store::databaseProblem(copy, "generation"), "");
-  Connection copied(copy);
-  Statement mark(copied.handle(), "SELECT mark FROM generation");
-  ASSERT_TRUE(mark.step());
-  EXPECT_EQ(mark.columnText(0), "B");
+  EXPECT_EQ(markOfCurrentCopy(), "B");
+  Connection copied(folders.backupCurrent() / "tvrl_1.db");
   Statement rows(copied.handle(), "SELECT count(*) FROM bulk");
   ASSERT_TRUE(rows.step());
   EXPECT_EQ(rows.columnInt(0), kRows);
@@ -158,12 +163,7 @@ TEST_F(RotationTest, CopiesATableInWriteAheadLogModeWithTheCommitsOfItsLog) {
   ASSERT_GT(fs::file_size(table.string() + "-wal"), 0u);
 
   ASSERT_EQ(rotate().value(), Rotation::Rotated);
-  const fs::path copy = folders.backupCurrent() / "tvrl_1.db";
-  EXPECT_EQ(store::databaseProblem(copy, "generation"), "");
-  Connection copied(copy);
-  Statement mark(copied.handle(), "SELECT mark FROM generation");
-  ASSERT_TRUE(mark.step());
-  EXPECT_EQ(mark.columnText(0), "W");
+  EXPECT_EQ(markOfCurrentCopy(), "W");
 }
 
 TEST_F(RotationTest, CopiesOnlyTheTableFiles) {
