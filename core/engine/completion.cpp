@@ -117,16 +117,12 @@ std::string joined(const std::vector<std::string>& parts) {
 
 class Search {
  public:
-  // `rulesAssumed`: the rule groups are assumed at every solve, so that a failed set can name them;
-  // otherwise they hold for good (unit clauses), which the solver handles faster.
-  Search(SatSolver& solver, CompletionModel& model, std::function<bool()> stop, bool rulesAssumed)
+  // The rule groups of a model whose rules may be left out are assumed at every solve, so that a
+  // failed set can name them; those of the other kind hold for good.
+  Search(SatSolver& solver, CompletionModel& model, std::function<bool()> stop)
       : solver_(solver), model_(model), stop_(std::move(stop)) {
     for (const RuleGroup& group : model.groups()) {
-      if (rulesAssumed) {
-        rulesOn_.push_back(group.literal);
-      } else {
-        solver_.addClause({group.literal});
-      }
+      if (group.literal != 0) rulesOn_.push_back(group.literal);
     }
     for (const ModelIndent& indent : model.indents()) {
       std::set<int> held(indent.held.begin(), indent.held.end());
@@ -543,7 +539,7 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
 
   const ItemFacts facts = readFacts(store, set.dimensions().school);
   SatSolver solver;
-  CompletionModel model(solver, set, rules, facts, held);
+  CompletionModel model(solver, set, rules, facts, held, RuleLiterals::Fixed);
   auto stop = [&] {
     if (limits.stopRequested) return true;
     if (limits.clock.now() - start >= limits.limit) {
@@ -553,7 +549,7 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
     if (limits.progress.pump()) limits.stopRequested = true;
     return limits.stopRequested;
   };
-  Search search(solver, model, stop, false);
+  Search search(solver, model, stop);
   std::optional<Timetable> found = search.complete();
   std::map<int, std::vector<std::string>> reasons;
   if (!found && search.proven() && !search.ended()) {
@@ -569,8 +565,8 @@ CompletionReport completeTimetable(WorkingSet& set, Store& store, const Placemen
       // Why the rest stays short: the same model again, with every rule a group the solver can
       // leave out.
       SatSolver relaxable;
-      CompletionModel named(relaxable, set, rules, facts, held);
-      Search relaxing(relaxable, named, stop, true);
+      CompletionModel named(relaxable, set, rules, facts, held, RuleLiterals::Assumable);
+      Search relaxing(relaxable, named, stop);
       relaxing.adopt(search.targets(), *found);
       reasons = relaxing.explain(limits.clock, std::min(start + limits.limit, limits.clock.now() + limits.explainLimit));
       found = relaxing.best();

@@ -28,8 +28,9 @@ int refusedRun(int limit) {
 
 CompletionModel::CompletionModel(SatSolver& solver, const WorkingSet& set, const PlacementRules& rules,
                                  const ItemFacts& facts,
-                                 const std::map<int, std::vector<std::pair<int, int>>>& held)
-    : solver_(solver), set_(set), rules_(rules), facts_(facts) {
+                                 const std::map<int, std::vector<std::pair<int, int>>>& held,
+                                 RuleLiterals ruleLiterals)
+    : solver_(solver), ruleLiterals_(ruleLiterals), set_(set), rules_(rules), facts_(facts) {
   for (int serial : set.batchOrder()) {
     const store::TAlloc& row = set.indentRow(serial);
     ModelIndent indent;
@@ -74,9 +75,10 @@ CompletionModel::CompletionModel(SatSolver& solver, const WorkingSet& set, const
 int CompletionModel::group(RuleKind kind, RowSide side, int code, int other) {
   const auto key = std::make_tuple(kind, side, code, other);
   if (auto found = groupIndex_.find(key); found != groupIndex_.end()) return groups_[found->second].literal;
-  const int literal = solver_.newVariable();
+  // A rule that always holds: 0, which the solver's clauses drop as a false literal.
+  const int literal = ruleLiterals_ == RuleLiterals::Fixed ? 0 : solver_.newVariable();
   groupIndex_[key] = groups_.size();
-  groupByLiteral_[literal] = groups_.size();
+  if (literal != 0) groupByLiteral_[literal] = groups_.size();
   groups_.push_back(RuleGroup{kind, side, code, other, literal});
   return literal;
 }
@@ -180,12 +182,11 @@ void CompletionModel::addCounts(ModelIndent& indent) {
 
 void CompletionModel::addRows() {
   for (const auto& [row, cells] : cells_) {
-    int rule = 0;
-    for (const std::vector<int>& cell : cells) {
-      if (cell.size() < 2) continue;
-      if (rule == 0) rule = group(RuleKind::Clash, row.first, row.second);
-      solver_.atMostOne(cell, rule);
-    }
+    // The row's group only when some cell can clash at all.
+    const bool clashes = std::any_of(cells.begin(), cells.end(), [](const auto& cell) { return cell.size() >= 2; });
+    if (!clashes) continue;
+    const int rule = group(RuleKind::Clash, row.first, row.second);
+    for (const std::vector<int>& cell : cells) solver_.atMostOne(cell, rule);
   }
 }
 

@@ -6,7 +6,9 @@
 // can be left out when the solver is asked why an indent does not fit.
 //
 // Rule groups. Every rule is a group with a literal: assumed true, its clauses hold; left out, they
-// do not. The groups are the rules the placement checks (checks.h) and the audit (audit.h) apply,
+// do not. A model whose rules always hold (`RuleLiterals::Fixed`, the search for a timetable) gives
+// its groups no literal: their clauses are written without one, shorter, which the solver
+// propagates faster (a pair of places that may not both be taken is then a binary clause). The groups are the rules the placement checks (checks.h) and the audit (audit.h) apply,
 // derived from their predicates over the indent in hand (`WorkingSet::prepare`):
 //   Clash                a class or resource row (a group's own, each member's) holds one period at a time
 //   Availability         a row's not-available cells (part time, the school's week)  `clsavail`/`tchavail`
@@ -52,12 +54,15 @@ enum class RuleKind {
 
 enum class RowSide { Class, Resource };
 
+// Whether the rules may be left out (each group a literal to assume) or always hold.
+enum class RuleLiterals { Assumable, Fixed };
+
 struct RuleGroup {
   RuleKind kind;
   RowSide side = RowSide::Class;
   int code = 0;    // the class or resource; for indent rules, the serial
   int other = 0;   // the subject or resource of a class limit, the limit of a resource rule
-  int literal = 0;
+  int literal = 0;  // 0 in a model whose rules always hold
 };
 
 // A place for one period or block of an indent.
@@ -93,7 +98,7 @@ class CompletionModel {
   // `set` holds no period of an active indent: the model reads the cells' availability from it.
   // `held` gives, by serial, the (day, first period) of each block the heuristic had placed.
   CompletionModel(SatSolver& solver, const WorkingSet& set, const PlacementRules& rules, const ItemFacts& facts,
-                  const std::map<int, std::vector<std::pair<int, int>>>& held);
+                  const std::map<int, std::vector<std::pair<int, int>>>& held, RuleLiterals ruleLiterals);
 
   std::vector<ModelIndent>& indents() { return indents_; }
   const std::vector<RuleGroup>& groups() const { return groups_; }
@@ -127,6 +132,7 @@ class CompletionModel {
   static std::string listText(const std::vector<int>& values);
 
   SatSolver& solver_;
+  RuleLiterals ruleLiterals_;
   const WorkingSet& set_;
   const PlacementRules& rules_;
   const ItemFacts& facts_;

@@ -50,7 +50,9 @@ int SatSolver::newVariable() {
 }
 
 void SatSolver::addClause(std::span<const int> literals) {
-  for (int literal : literals) impl_->solver.add(literal);
+  for (int literal : literals) {
+    if (literal != 0) impl_->solver.add(literal);
+  }
   impl_->solver.add(0);
 }
 

@@ -23,6 +23,8 @@ class SatSolver {
 
   int newVariable();
   int variables() const { return variables_; }
+  // A literal 0 in a clause stands for false and is left out (a rule that always holds, whose
+  // negation guards the clause).
   void addClause(std::span<const int> literals);
   void addClause(std::initializer_list<int> literals) { addClause(std::span<const int>(literals.begin(), literals.size())); }
 
