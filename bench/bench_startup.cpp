@@ -4,10 +4,10 @@
 // main-window activation (`Application::activate`), which rotates the automatic backups when the
 // data set changed since the last rotation.
 //
-// A rotation takes a consistent snapshot of every table file with SQLite's backup API into a
-// temporary folder and swaps it in by renames (Current becomes Previous); whether it happens
-// depends on the fingerprint the last rotation left in "Backup Current". The activation is timed
-// in three states of the data folder:
+// A rotation takes a consistent snapshot of every table file (the whole file, read inside a read
+// transaction) into a temporary folder and swaps it in by renames (Current becomes Previous);
+// whether it happens depends on the fingerprint the last rotation left in "Backup Current". The
+// activation is timed in three states of the data folder:
 //   no_backups     a fresh installation: every table is snapshotted once and the new folder
 //                  becomes "Backup Current";
 //   data_changed   a command committed since the last rotation: every table is snapshotted, the

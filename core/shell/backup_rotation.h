@@ -5,8 +5,9 @@
 //   fingerprint of the table files it copied in `Backup Current/.tavrel-rotation`: name, size,
 //   modification time, file identity and SQLite's change counter of each). Starting the program
 //   twice after a mistake therefore never pushes the last good data out of both folders.
-// - Each table file is copied with SQLite's backup API, one consistent state per file, without a
-//   journal; the copies are synced together once all are written, before the fingerprint.
+// - Each table file is copied as one committed state (`store::snapshotDatabase`: the whole file
+//   inside a read transaction), without a journal; the copies are synced together once all are
+//   written, before the fingerprint.
 // - The new generation is built in `Data/.tavrel-backup-new` and swapped in by renames only when
 //   it is complete: `Backup Previous` goes to `Data/.tavrel-backup-old`, `Backup Current` becomes
 //   `Backup Previous`, the new folder becomes `Backup Current`. Each folder is at every moment one
