@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include "core/store/database_files.h"
@@ -39,8 +40,20 @@ struct Handle {
   ~Handle() { sqlite3_close_v2(db); }
 };
 
+// Set once, before the library's first use in the program. A program opens a connection per group
+// of tables and one per table file it backs up: SQLite's habit of setting out twenty pages of cache
+// for each at once, touching every one, cost a writing command more page faults than its own work
+// on a small school. Pages are now taken as they are read. (A library some other part of the
+// process started first keeps its defaults: SQLite then refuses the setting, which changes
+// nothing else.)
+void configureLibrary() {
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
+
 // Opens without creating: a file that is not there is an error, never a new empty database.
 int openExisting(Handle& handle, const std::filesystem::path& file, int flags) {
+  configureLibrary();
   int rc = sqlite3_open_v2(file.c_str(), &handle.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) sqlite3_extended_result_codes(handle.db, 1);
   return rc;
@@ -253,6 +266,7 @@ std::string Statement::columnText(int column) const {
 bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 Connection::Connection(const std::filesystem::path& file) {
+  configureLibrary();
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
