@@ -261,6 +261,8 @@ void CompletionModel::addResourceRules() {
     const auto& row = entry.first;
     if (row.first != RowSide::Resource) continue;
     const int resource = row.second;
+    // Through the pair, not a structured binding: clang 14 (the sanitizer and fuzz build) cannot
+    // capture a binding in a lambda.
     const auto& cells = entry.second;
     const auto week = facts_.weekLimits.find(resource);
     const bool weekLimited = week != facts_.weekLimits.end() && asked[resource] > week->second;

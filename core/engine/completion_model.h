@@ -8,8 +8,9 @@
 // Rule groups. Every rule is a group with a literal: assumed true, its clauses hold; left out, they
 // do not. A model whose rules always hold (`RuleLiterals::Fixed`, the search for a timetable) gives
 // its groups no literal: their clauses are written without one, shorter, which the solver
-// propagates faster (a pair of places that may not both be taken is then a binary clause). The groups are the rules the placement checks (checks.h) and the audit (audit.h) apply,
-// derived from their predicates over the indent in hand (`WorkingSet::prepare`):
+// propagates faster (a pair of places that may not both be taken is then a binary clause). The
+// groups are the rules the placement checks (checks.h) and the audit (audit.h) apply, derived from
+// their predicates over the indent in hand (`WorkingSet::prepare`):
 //   Clash                a class or resource row (a group's own, each member's) holds one period at a time
 //   Availability         a row's not-available cells (part time, the school's week)  `clsavail`/`tchavail`
 //                        and the school's own (code 0), which the audit holds periods to

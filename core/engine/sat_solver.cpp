@@ -60,14 +60,9 @@ void SatSolver::atMostOne(std::span<const int> literals, int guard) {
   const std::size_t n = literals.size();
   if (n <= 1) return;
   if (n <= kPairwiseUpTo) {
+    // A guard of 0 is a literal 0, which `addClause` leaves out.
     for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t j = i + 1; j < n; ++j) {
-        if (guard != 0) {
-          addClause({-guard, -literals[i], -literals[j]});
-        } else {
-          addClause({-literals[i], -literals[j]});
-        }
-      }
+      for (std::size_t j = i + 1; j < n; ++j) addClause({-guard, -literals[i], -literals[j]});
     }
     return;
   }
@@ -75,13 +70,7 @@ void SatSolver::atMostOne(std::span<const int> literals, int guard) {
   int previous = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const int x = literals[i];
-    if (previous != 0) {
-      if (guard != 0) {
-        addClause({-guard, -x, -previous});
-      } else {
-        addClause({-x, -previous});
-      }
-    }
+    if (previous != 0) addClause({-guard, -x, -previous});
     if (i + 1 == n) break;
     const int s = newVariable();
     addClause({-x, s});

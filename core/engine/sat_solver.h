@@ -28,8 +28,8 @@ class SatSolver {
   void addClause(std::span<const int> literals);
   void addClause(std::initializer_list<int> literals) { addClause(std::span<const int>(literals.begin(), literals.size())); }
 
-  // At most one of `literals` is true unless `guard` is false (0: always). Pairwise for up to a
-  // few dozen literals, a sequential counter for more.
+  // At most one of `literals` is true unless `guard` is false (0: always). Pairwise for up to 16
+  // literals, a sequential counter for more.
   void atMostOne(std::span<const int> literals, int guard = 0);
 
   // A totaliser over `literals` counting up to `bound`: element k - 1 of the answer is true when at
