@@ -38,7 +38,6 @@ CompletionModel::CompletionModel(SatSolver& solver, const WorkingSet& set, const
     indent.hand = set.prepare(allocationParameters(row, row.ANOOFLEC, kReattempt));
     indent.periods = std::max(0, row.ANOOFLEC);
     indent.blocks = indent.periods / indent.hand.blockSize;
-    indent.fixed = row.APRIORITY == "A" || row.APRIORITY == "B";
     addPlaces(indent);
     if (auto found = held.find(serial); found != held.end()) {
       for (const auto& [day, start] : found->second) {
@@ -68,7 +67,6 @@ CompletionModel::CompletionModel(SatSolver& solver, const WorkingSet& set, const
   addDayLimits();
   addResourceRules();
   addAdjacency();
-  addFixed();
   addFullRows();
 }
 
@@ -340,16 +338,16 @@ void CompletionModel::addAdjacency() {
       }
       const int rule = group(RuleKind::Adjacency, RowSide::Class, hand.cls, hand.subject);
       const int size = neighbour->hand.blockSize;
-      // Two "SPECIFIC" periods stay where they are even side by side: the checks let a cluster
-      // come next to a regular period placed before it.
-      auto fixedThere = [](const ModelIndent& owner, int literal) {
-        return owner.fixed && std::find(owner.held.begin(), owner.held.end(), literal) != owner.held.end();
+      // Two periods the heuristic placed side by side may stay so: the checks let a cluster come
+      // next to a regular period placed before it, and the heuristic's timetable is always an answer.
+      auto heldThere = [](const ModelIndent& owner, int literal) {
+        return std::find(owner.held.begin(), owner.held.end(), literal) != owner.held.end();
       };
       for (const Placement& place : indent.places) {
-        const bool placeFixed = fixedThere(indent, place.literal);
+        const bool placeHeld = heldThere(indent, place.literal);
         for (const Placement& other : neighbour->places) {
           if (other.day != place.day || other.literal == place.literal) continue;
-          if (placeFixed && fixedThere(*neighbour, other.literal)) continue;
+          if (placeHeld && heldThere(*neighbour, other.literal)) continue;
           const bool before = other.start + size == place.start;
           const bool after = other.start == place.start + 1;
           if (before || after) solver_.addClause({-rule, -place.literal, -other.literal});
@@ -387,15 +385,6 @@ void CompletionModel::addFullRows() {
   // The indents' demands define it: every indent holding all its blocks.
   for (const ModelIndent& indent : indents_) {
     if (indent.blocks > 0) solver_.addClause({-everyPeriodPlaced_, indent.atLeast.back()});
-  }
-}
-
-void CompletionModel::addFixed() {
-  for (const ModelIndent& indent : indents_) {
-    if (!indent.fixed) continue;
-    for (int literal : indent.held) {
-      solver_.addClause({-group(RuleKind::Fixed, RowSide::Class, indent.serial), literal});
-    }
   }
 }
 
@@ -547,8 +536,6 @@ std::string CompletionModel::describe(const RuleGroup& group, const ModelIndent&
     case RuleKind::Adjacency:
       return "no two periods of " + subjectName(group.other) + " may follow each other in " +
              ownerName(RowSide::Class, group.code) + "'s day";
-    case RuleKind::Fixed:
-      return "the SPECIFIC periods of " + indentName(group.code) + " stay where they are";
     case RuleKind::Clash:
       return ownerName(group.side, group.code) + " is busy with " +
              (group.side == RowSide::Class ? "its other periods" : "other periods");

@@ -22,7 +22,6 @@
 //   ResourceWeek         each resource row's week limit                                `TMAXLECWK`
 //   Continuity           each resource row's run of consecutive periods (switch on)    `continuityAllows`
 //   Adjacency            no same subject next to a regular period (no cluster permission) `sameSubject`
-//   Fixed                the periods of "SPECIFIC" indents (priority A, B) stay where they are
 // An indent never holds more periods than it asks for; that is no group, it always holds.
 #pragma once
 
@@ -49,7 +48,6 @@ enum class RuleKind {
   ResourceWeek,
   Continuity,
   Adjacency,
-  Fixed,
   Clash,
 };
 
@@ -79,7 +77,6 @@ struct ModelIndent {
   IndentInHand hand;
   int periods = 0;  // `ANOOFLEC`
   int blocks = 0;   // the blocks (periods of a regular indent) it can hold: periods / block size
-  bool fixed = false;
   std::vector<Placement> places;
   std::vector<int> atLeast;  // `blocks` literals: element k - 1 is true when the indent holds at least k blocks
   std::vector<int> held;     // the places the heuristic's timetable gave it
@@ -124,7 +121,6 @@ class CompletionModel {
   void addDayLimits();
   void addResourceRules();
   void addAdjacency();
-  void addFixed();
   void addFullRows();
   std::vector<int>& cellsOf(RowSide side, int code, int day, int period);
   std::vector<int> occupiedCells(std::span<const std::vector<int>> cells);

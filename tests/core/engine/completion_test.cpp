@@ -22,11 +22,13 @@ using testing::RunProgress;
 // A one-day week of 12 periods. 1A has 10 periods of Maths with ADAMS, placed first, and 2 of Art
 // with BAKER, who is available only in periods 11 and 12: the batch places Maths at random and, with
 // no time to rearrange, leaves Art short unless Maths happened to avoid both of BAKER's periods.
+// Maths may be "SPECIFIC" (priority B: it fills the class's day), which the rearrangement never
+// moves; the completion stage does, within its rules.
 struct CrowdedDay {
   testing::EngineSchool s{testing::SchoolFixture::Options{.swrkdays = 112}};
   int cls = 0, adams = 0, baker = 0, maths = 0, art = 0, mathsIndent = 0, artIndent = 0;
 
-  CrowdedDay() {
+  explicit CrowdedDay(const char* mathsPriority = "M") {
     auto& f = s.f;
     Transaction tx(f.store());
     cls = f.addClass("1A");
@@ -34,7 +36,7 @@ struct CrowdedDay {
     baker = f.addResource("BAKER");
     maths = f.addSubject("Maths");
     art = f.addSubject("Art");
-    mathsIndent = s.indent({.cls = cls, .resource = adams, .subject = maths, .periods = 10, .priority = "M"});
+    mathsIndent = s.indent({.cls = cls, .resource = adams, .subject = maths, .periods = 10, .priority = mathsPriority});
     artIndent = s.indent({.cls = cls, .resource = baker, .subject = art, .periods = 2});
     tx.commit();
     for (int period = 1; period <= 10; ++period) {
@@ -82,10 +84,10 @@ struct CrowdedAndOverFull : CrowdedDay {
 
 // The first seed for which the batch alone leaves 1A's Art short (a lucky seed completes the day and
 // says so, which nobody watches here).
-template <typename School = CrowdedDay>
-std::uint64_t seedLeavingArtShort() {
+template <typename School = CrowdedDay, typename... Args>
+std::uint64_t seedLeavingArtShort(Args... args) {
   for (std::uint64_t seed = 1; seed < 50; ++seed) {
-    School school;
+    School school(args...);
     RunProgress progress;
     FakeClock clock;
     CollectingPrompter prompter;
@@ -97,26 +99,31 @@ std::uint64_t seedLeavingArtShort() {
 }
 
 TEST_F(CompletionTest, CompletesAFeasibleSchoolTheHeuristicLeftShort) {
-  const std::uint64_t seed = seedLeavingArtShort();
-  ASSERT_NE(seed, 0u) << "no seed left the batch short";
+  for (const char* mathsPriority : {"M", "B"}) {
+    SCOPED_TRACE(mathsPriority);
+    const std::uint64_t seed = seedLeavingArtShort(mathsPriority);
+    ASSERT_NE(seed, 0u) << "no seed left the batch short";
 
-  CrowdedDay school;
-  school.s.f.prompter().expectMessage(MessageKind::Information,
-                                      "12/12 periods allocated. 100 % complete. Time elapsed: 0:0:0.");
-  AllocationRun run(school.s.f.session(), ports(school.s), heuristicOnly(seed, true));
-  const RunOutcome outcome = run.allocate();
+    CrowdedDay school(mathsPriority);
+    school.s.f.prompter().expectMessage(MessageKind::Information,
+                                        "12/12 periods allocated. 100 % complete. Time elapsed: 0:0:0.");
+    RunProgress runProgress;
+    AllocationRun run(school.s.f.session(), EnginePorts{school.s.f.prompter(), runProgress, clock},
+                      heuristicOnly(seed, true));
+    const RunOutcome outcome = run.allocate();
 
-  EXPECT_EQ(outcome.end, RunEnd::Completed);
-  EXPECT_EQ(outcome.done, 12);
-  EXPECT_EQ(outcome.failed, 0);
-  EXPECT_GT(outcome.completed, 0);
-  EXPECT_FALSE(outcome.anyIncomplete);
-  EXPECT_TRUE(outcome.shortIndents.empty());
-  EXPECT_EQ(progress.timesShown(kCompletingLabel), 1);
-  EXPECT_EQ(school.s.f.indent(school.artIndent).ANOLECALL, 2);
-  EXPECT_EQ(school.s.f.indent(school.mathsIndent).ANOLECALL, 10);
-  for (int period : {11, 12}) EXPECT_EQ(school.s.f.cell('T', school.baker, 1, period).TSUBJECT, school.art);
-  EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+    EXPECT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_EQ(outcome.done, 12);
+    EXPECT_EQ(outcome.failed, 0);
+    EXPECT_GT(outcome.completed, 0);
+    EXPECT_FALSE(outcome.anyIncomplete);
+    EXPECT_TRUE(outcome.shortIndents.empty());
+    EXPECT_EQ(runProgress.timesShown(kCompletingLabel), 1);
+    EXPECT_EQ(school.s.f.indent(school.artIndent).ANOLECALL, 2);
+    EXPECT_EQ(school.s.f.indent(school.mathsIndent).ANOLECALL, 10);
+    for (int period : {11, 12}) EXPECT_EQ(school.s.f.cell('T', school.baker, 1, period).TSUBJECT, school.art);
+    EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+  }
 }
 
 // An over-full school still gets every period that fits: the period no timetable can hold is given
