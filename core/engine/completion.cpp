@@ -21,7 +21,10 @@ namespace {
 
 // Conflicts the solver may spend on a neighbourhood before the search frees more of the school.
 // The whole school and the relaxation of an over-full one are bounded by the stage's time limit only.
-constexpr std::int64_t kNeighbourhoodConflicts[] = {20'000, 100'000};
+// The first is small: a neighbourhood of a thousand held places costs the solver up to a
+// millisecond a conflict (each restart decides the assumptions again), while the wider one after
+// it is often settled at once.
+constexpr std::int64_t kNeighbourhoodConflicts[] = {2'000, 100'000};
 // Refusals after which each further one frees the rows around the freed indents as well.
 constexpr int kRefusalsBeforeWidening = 64;
 // Conflicts on each question while a conflicting set of rules is shrunk, and on the question with
@@ -118,15 +121,15 @@ std::string joined(const std::vector<std::string>& parts) {
 class Search {
  public:
   // The rule groups of a model whose rules may be left out are assumed at every solve, so that a
-  // failed set can name them; those of the other kind hold for good.
+  // failed set can name them; those of the other kind hold for good. The heuristic's timetable is
+  // no phase of the solver's: a phase given from outside overrides the solver's own saved and
+  // target phases at every decision, and on real schools it held the whole-school solves near a
+  // timetable that could not be completed (up to ten times slower than the solver left alone).
+  // It enters through the held places assumed in the neighbourhoods instead.
   Search(SatSolver& solver, CompletionModel& model, std::function<bool()> stop)
       : solver_(solver), model_(model), stop_(std::move(stop)) {
     for (const RuleGroup& group : model.groups()) {
       if (group.literal != 0) rulesOn_.push_back(group.literal);
-    }
-    for (const ModelIndent& indent : model.indents()) {
-      std::set<int> held(indent.held.begin(), indent.held.end());
-      for (const Placement& place : indent.places) solver_.preferTrue(held.count(place.literal) ? place.literal : -place.literal);
     }
   }
 
@@ -244,15 +247,6 @@ class Search {
   void adopt(const std::vector<int>& targets, const Timetable& best) {
     targets_ = targets;
     best_ = best;
-    for (const ModelIndent& indent : model_.indents()) {
-      auto blocks = best.find(indent.serial);
-      for (const Placement& place : indent.places) {
-        const bool there = blocks != best.end() &&
-                           std::find(blocks->second.begin(), blocks->second.end(),
-                                     std::make_pair(place.day, place.start)) != blocks->second.end();
-        solver_.preferTrue(there ? place.literal : -place.literal);
-      }
-    }
   }
 
   // For each indent still short, one more block is asked for. First with every other block where

@@ -37,9 +37,6 @@ class SatSolver {
   // apart: reaching the bound is all the caller can ask.
   std::vector<int> countUpTo(std::span<const int> literals, int bound, bool exact);
 
-  // The next solve prefers `literal` true (its phase).
-  void preferTrue(int literal);
-
   // Solves under `assumptions`. `conflictBudget` > 0 gives up (Unknown) after that many conflicts;
   // `stop` is asked now and then and, when it answers true, the solve gives up (Unknown) too.
   SolveResult solve(std::span<const int> assumptions, std::int64_t conflictBudget = 0,
