@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 #include <sstream>
@@ -54,9 +55,14 @@ class FetWriter {
     add(root, "Institution_Name", document_.name);
     add(root, "Comments", "Written by Tavrel");
     writeWeek(root);
-    for (const ClassEntry& cls : document_.classes) membersOf_[cls.name] = cls.members.empty() ? std::vector{cls.name} : cls.members;
-    for (const ResourceEntry& resource : document_.resources)
+    for (const ClassEntry& cls : document_.classes) {
+      membersOf_[cls.name] = cls.members.empty() ? std::vector{cls.name} : cls.members;
+      classes_[cls.name] = &cls;
+    }
+    for (const ResourceEntry& resource : document_.resources) {
       membersOf_["\x01" + resource.name] = resource.members.empty() ? std::vector{resource.name} : resource.members;
+      resources_[resource.name] = &resource;
+    }
     Node subjects = root.append_child("Subjects_List");
     for (const SubjectEntry& subject : document_.subjects) add(subjects.append_child("Subject"), "Name", subject.name);
     Node tags = root.append_child("Activity_Tags_List");
@@ -107,14 +113,14 @@ class FetWriter {
     add(node, hourTag, std::to_string(period));
   }
 
-  // The slots an indent's constraint allows, or none when it allows the whole week.
-  std::vector<Slot> allowedSlots(const IndentEntry& indent) {
-    if (indent.constraint == "None" || indent.constraint.empty()) return {};
+  // The slots an indent's constraint allows, or nothing when it has none (or one FET cannot be told).
+  std::optional<std::vector<Slot>> constraintSlots(const IndentEntry& indent) {
+    if (indent.constraint == "None" || indent.constraint.empty()) return std::nullopt;
     auto values = setup::deriveConstraint(indent.constraint, week_, indent.clusterSize);
     if (!values) {
       leftOut_.push_back("The constraint of " + indent.className + "/" + indent.resource + "/" + indent.subject +
                          " (" + values.error() + ")");
-      return {};
+      return std::nullopt;
     }
     std::vector<Slot> slots;
     for (int day : store::listMembers(values->dayList))
@@ -122,19 +128,68 @@ class FetWriter {
     return slots;
   }
 
+  // The cells where the indent's class or resource, when it is a group, is not available. A
+  // group is no students year or teacher of the file, so its own availability holds only through
+  // the slots its activities may take.
+  std::vector<Slot> groupClosed(const IndentEntry& indent) const {
+    std::vector<Slot> closed;
+    if (auto cls = classes_.find(indent.className); cls != classes_.end() && !cls->second->members.empty())
+      closed = cls->second->notAvailable;
+    if (auto resource = resources_.find(indent.resource); resource != resources_.end() && !resource->second->members.empty())
+      closed.insert(closed.end(), resource->second->notAvailable.begin(), resource->second->notAvailable.end());
+    return closed;
+  }
+
+  // The slots each of an indent's activities may take (every hour of a block inside them, as in
+  // FET's preferred time slots): its constraint's, less its groups' closed cells; nothing when the
+  // whole week is open to it.
+  std::optional<std::vector<Slot>> allowedSlots(const IndentEntry& indent) {
+    std::optional<std::vector<Slot>> slots = constraintSlots(indent);
+    const std::vector<Slot> closed = groupClosed(indent);
+    if (closed.empty()) return slots;
+    if (!slots) {
+      slots.emplace();
+      for (int day = 1; day <= document_.days; ++day)
+        for (int period = 1; period <= document_.periodsPerDay; ++period) slots->push_back({day, period});
+    }
+    std::erase_if(*slots, [&](const Slot& s) { return std::find(closed.begin(), closed.end(), s) != closed.end(); });
+    return slots;
+  }
+
+  // A tag of its own for a group class's subject under a per-day limit, unlike every tag the file
+  // already holds: a member class may carry a limit of the same subject under the subject's name.
+  std::string groupTag(const std::string& group, const std::string& subject) {
+    std::string tag = group + "/" + subject;
+    for (int n = 2; subjectTags_.count(tag) || std::count(groupTags_.begin(), groupTags_.end(), tag); ++n)
+      tag = group + "/" + subject + " (" + std::to_string(n) + ")";
+    groupTags_.push_back(tag);
+    return tag;
+  }
+
   void writeActivities(Node activities, Node time, Node tags) {
+    // A class's limit counts its own activities of the subject under the subject's name. A group
+    // class's limit counts the group's own activities under a tag only they carry, bounded for
+    // each member: every one of them lists the member, so a member's count is the group's.
     std::set<std::pair<std::string, std::string>> limited;  // class, subject with a per-day limit below the day
+    std::map<std::pair<std::string, std::string>, std::string> groupLimited;  // group class, subject: its tag
     for (const DayLimit& limit : document_.subjectLimits) {
       if (limit.perDay >= document_.periodsPerDay) continue;
-      auto members = membersOf_.find(limit.className);
-      if (members == membersOf_.end() || members->second.size() != 1 || members->second[0] != limit.className) {
-        leftOut_.push_back("The subject limit of group class " + limit.className + "/" + limit.item);
-        continue;
+      auto cls = classes_.find(limit.className);
+      if (cls == classes_.end()) {
+        leftOut_.push_back("The subject limit of " + limit.className + "/" + limit.item);
+      } else if (cls->second->members.empty()) {
+        limited.insert({limit.className, limit.item});
+        subjectTags_.insert(limit.item);
       }
-      limited.insert({limit.className, limit.item});
-      subjectTags_.insert(limit.item);
+    }
+    for (const DayLimit& limit : document_.subjectLimits) {
+      auto cls = classes_.find(limit.className);
+      if (limit.perDay >= document_.periodsPerDay || cls == classes_.end() || cls->second->members.empty()) continue;
+      const std::pair<std::string, std::string> key{limit.className, limit.item};
+      if (!groupLimited.count(key)) groupLimited[key] = groupTag(limit.className, limit.item);
     }
     for (const std::string& tag : subjectTags_) add(tags.append_child("Activity_Tag"), "Name", tag);
+    for (const std::string& tag : groupTags_) add(tags.append_child("Activity_Tag"), "Name", tag);
     int id = 0;
     for (const IndentEntry& indent : document_.indents) {
       if (!indent.active) continue;
@@ -148,6 +203,8 @@ class FetWriter {
         for (const std::string& teacher : membersOf_.at("\x01" + indent.resource)) add(activity, "Teacher", teacher);
         add(activity, "Subject", indent.subject);
         if (limited.count({indent.className, indent.subject})) add(activity, "Activity_Tag", indent.subject);
+        if (auto tag = groupLimited.find({indent.className, indent.subject}); tag != groupLimited.end())
+          add(activity, "Activity_Tag", tag->second);
         for (const std::string& cls : membersOf_.at(indent.className)) add(activity, "Students", cls);
         add(activity, "Duration", length);
         add(activity, "Total_Duration", length * count);
@@ -166,23 +223,29 @@ class FetWriter {
         add(node, "MinDays", 1);
         finishConstraint(node);
       }
-      const std::vector<Slot> slots = allowedSlots(indent);
-      if (slots.empty()) continue;
+      const std::optional<std::vector<Slot>> slots = allowedSlots(indent);
+      if (!slots) continue;
       for (int each : ids) {
         Node node = constraint(time, "ConstraintActivityPreferredTimeSlots");
         add(node, "Activity_Id", each);
-        add(node, "Number_of_Preferred_Time_Slots", static_cast<int>(slots.size()));
-        for (const Slot& s : slots) slot(node, "Preferred_Time_Slot", "Preferred_Day", "Preferred_Hour", s.day, s.period);
+        add(node, "Number_of_Preferred_Time_Slots", static_cast<int>(slots->size()));
+        for (const Slot& s : *slots) slot(node, "Preferred_Time_Slot", "Preferred_Day", "Preferred_Hour", s.day, s.period);
         finishConstraint(node);
       }
     }
-    for (const DayLimit& limit : document_.subjectLimits) {
-      if (!limited.count({limit.className, limit.item})) continue;
+    auto maxHoursDaily = [&](const DayLimit& limit, const std::string& students, const std::string& tag) {
       Node node = constraint(time, "ConstraintStudentsSetActivityTagMaxHoursDaily");
       add(node, "Maximum_Hours_Daily", limit.perDay);
-      add(node, "Students", limit.className);
-      add(node, "Activity_Tag", limit.item);
+      add(node, "Students", students);
+      add(node, "Activity_Tag", tag);
       finishConstraint(node);
+    };
+    for (const DayLimit& limit : document_.subjectLimits) {
+      if (limited.count({limit.className, limit.item})) maxHoursDaily(limit, limit.className, limit.item);
+      if (limit.perDay >= document_.periodsPerDay) continue;
+      if (auto tag = groupLimited.find({limit.className, limit.item}); tag != groupLimited.end()) {
+        for (const std::string& member : membersOf_.at(limit.className)) maxHoursDaily(limit, member, tag->second);
+      }
     }
     for (const DayLimit& limit : document_.resourceLimits) {
       if (limit.perDay < document_.periodsPerDay)
@@ -207,19 +270,14 @@ class FetWriter {
       for (const Slot& s : document_.notAvailable) slot(node, "Break_Time", "Day", "Hour", s.day, s.period);
       finishConstraint(node);
     }
+    // A group's availability is in its activities' preferred slots (`allowedSlots`).
     for (const ResourceEntry& resource : document_.resources) {
-      if (resource.members.empty()) {
+      if (resource.members.empty())
         notAvailable(time, "ConstraintTeacherNotAvailableTimes", "Teacher", resource.name, resource.notAvailable);
-      } else if (!resource.notAvailable.empty()) {
-        leftOut_.push_back("The availability of group resource " + resource.name);
-      }
     }
     for (const ClassEntry& cls : document_.classes) {
-      if (cls.members.empty()) {
+      if (cls.members.empty())
         notAvailable(time, "ConstraintStudentsSetNotAvailableTimes", "Students", cls.name, cls.notAvailable);
-      } else if (!cls.notAvailable.empty()) {
-        leftOut_.push_back("The availability of group class " + cls.name);
-      }
     }
   }
 
@@ -266,11 +324,9 @@ class FetWriter {
         units.push_back({indent, ids, true});
       }
     }
-    std::map<std::string, const ClassEntry*> classes;
-    for (const ClassEntry& cls : document_.classes) classes[cls.name] = &cls;
     auto rowsOf = [&](const IndentEntry& indent) {
       std::vector<std::string> rows{indent.className};
-      if (auto found = classes.find(indent.className); found != classes.end())
+      if (auto found = classes_.find(indent.className); found != classes_.end())
         rows.insert(rows.end(), found->second->members.begin(), found->second->members.end());
       return rows;
     };
@@ -329,7 +385,10 @@ class FetWriter {
   std::vector<std::pair<const IndentEntry*, std::vector<int>>> written_;  // each active indent's activities
   setup::ConstraintWeek week_;
   std::map<std::string, std::vector<std::string>> membersOf_;  // classes by name, resources by "\x01" + name
+  std::map<std::string, const ClassEntry*> classes_;
+  std::map<std::string, const ResourceEntry*> resources_;
   std::set<std::string> subjectTags_;
+  std::vector<std::string> groupTags_;  // in the order of the limits
   std::vector<std::string> leftOut_;
 };
 

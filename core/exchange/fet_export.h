@@ -2,10 +2,12 @@
 // classes become students years (a group class lists its member classes on each activity),
 // resources teachers (a group resource lists its members), each indent one split activity of
 // single hours or of blocks, and availability, per-day and sequence limits, one-per-day, subject
-// limits and allocation constraints the matching FET constraints at 100 %. Without the cluster
-// permission, the adjacency rule (no period of the same subject, or of a variant of it, right
-// before or after a regular period in its class's day) becomes FET's minimum gap of one hour
-// between the activities it keeps apart.
+// limits and allocation constraints the matching FET constraints at 100 %. A group class or group
+// resource is no students set or teacher of the file: its availability becomes its activities'
+// preferred slots, and a group class's subject limit a tag only its activities carry, bounded for
+// each member class. Without the cluster permission, the adjacency rule (no period of the same
+// subject, or of a variant of it, right before or after a regular period in its class's day)
+// becomes FET's minimum gap of one hour between the activities it keeps apart.
 #pragma once
 
 #include <string>

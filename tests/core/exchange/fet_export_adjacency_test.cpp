@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/exchange/fet_export.h"
 
@@ -83,6 +88,138 @@ TEST(FetExport, TheAdjacencyRuleKeepsTheSameSubjectApartUnlessClustersArePermitt
   };
   EXPECT_EQ(keptApart(toFet(school()).text), expected);
   EXPECT_TRUE(keptApart(toFet(school(), true).text).empty());
+}
+
+using Slots = std::set<std::pair<std::string, int>>;  // day name, hour
+
+// The week of three days of four periods, less some cells.
+Slots weekLess(const Slots& closed, const std::vector<std::string>& days = {"MONDAY", "TUESDAY", "WEDNESDAY"},
+               const std::vector<int>& hours = {1, 2, 3, 4}) {
+  Slots slots;
+  for (const std::string& day : days) {
+    for (int hour : hours) {
+      if (!closed.count({day, hour})) slots.insert({day, hour});
+    }
+  }
+  return slots;
+}
+
+// A group class G over 7A and 7B, closed on Monday 1 and Tuesday 4, with a limit of two MATHS a day
+// (and one of ART no tighter than the day); 7A with its own limit of one MATHS a day; a group
+// resource PAIR over ANN and BOB, closed on Wednesday 1 and Monday 2. Activities are numbered in
+// the order of the indents.
+SchoolDocument groups() {
+  SchoolDocument document;
+  document.name = "GROUPS";
+  document.days = 3;
+  document.periodsPerDay = 4;
+  for (const char* name : {"MATHS", "ART"}) document.subjects.push_back({name, ""});
+  document.classes = {{"7A", {}, {}, ""}, {"7B", {}, {}, ""}, {"G", {"7A", "7B"}, {{1, 1}, {2, 4}}, ""}};
+  document.resources = {{"ANN", {}, false, 4, 0, 4, {}, ""},
+                        {"BOB", {}, false, 4, 0, 4, {}, ""},
+                        {"PAIR", {"ANN", "BOB"}, false, 0, 0, 0, {{3, 1}, {1, 2}}, ""}};
+  document.subjectLimits = {{"G", "MATHS", 2}, {"7A", "MATHS", 1}, {"G", "ART", 4}};
+  IndentEntry block = cluster("G", "MATHS", "PAIR", 2, 1);
+  block.constraint = "(DAY in the list \"MONDAY\",\"TUESDAY\")";
+  IndentEntry early = regular("7A", "MATHS", "BOB", 1);
+  early.constraint = "(PERIOD in the list \"1\",\"2\")";
+  document.indents = {
+      regular("G", "MATHS", "ANN", 2),  // 1, 2
+      block,                            // 3
+      regular("7A", "ART", "PAIR", 1),  // 4
+      early,                            // 5
+      regular("G", "ART", "ANN", 1),    // 6
+      regular("7B", "MATHS", "ANN", 1),  // 7
+  };
+  return document;
+}
+
+struct Written {
+  std::map<int, std::set<std::string>> tags;  // by activity
+  std::map<int, Slots> preferred;             // by activity, for those that have preferred slots
+  std::set<std::string> declaredTags;
+  std::set<std::tuple<std::string, std::string, int>> tagLimits;  // students, tag, hours a day
+};
+
+Written read(const std::string& fet) {
+  pugi::xml_document xml;
+  EXPECT_TRUE(xml.load_string(fet.c_str()));
+  const pugi::xml_node root = xml.child("fet");
+  Written written;
+  for (pugi::xml_node tag : root.child("Activity_Tags_List").children("Activity_Tag"))
+    EXPECT_TRUE(written.declaredTags.insert(tag.child_value("Name")).second) << tag.child_value("Name");
+  for (pugi::xml_node activity : root.child("Activities_List").children("Activity")) {
+    std::set<std::string>& tags = written.tags[activity.child("Id").text().as_int()];
+    for (pugi::xml_node tag : activity.children("Activity_Tag")) tags.insert(tag.text().get());
+  }
+  const pugi::xml_node time = root.child("Time_Constraints_List");
+  for (pugi::xml_node node : time.children("ConstraintActivityPreferredTimeSlots")) {
+    const int id = node.child("Activity_Id").text().as_int();
+    EXPECT_FALSE(written.preferred.count(id)) << "activity " << id << " has two preferred-slot constraints";
+    Slots& slots = written.preferred[id];
+    for (pugi::xml_node s : node.children("Preferred_Time_Slot"))
+      slots.insert({s.child_value("Preferred_Day"), s.child("Preferred_Hour").text().as_int()});
+    EXPECT_EQ(node.child("Number_of_Preferred_Time_Slots").text().as_int(), static_cast<int>(slots.size()));
+  }
+  for (pugi::xml_node node : time.children("ConstraintStudentsSetActivityTagMaxHoursDaily"))
+    written.tagLimits.insert({node.child_value("Students"), node.child_value("Activity_Tag"),
+                              node.child("Maximum_Hours_Daily").text().as_int()});
+  return written;
+}
+
+// A group class's or group resource's closed cells leave its activities' preferred slots (merged
+// with the indent's own constraint); a group class's subject limit tags the group's activities of the
+// subject alone and bounds each member by that tag, apart from a member's own limit of the subject.
+TEST(FetExport, GroupAvailabilityAndSubjectLimitsAreWrittenExactly) {
+  const FetExport exported = toFet(groups());
+  EXPECT_EQ(exported.leftOut, std::vector<std::string>{});
+  const Written written = read(exported.text);
+
+  const Slots groupClosed{{"MONDAY", 1}, {"TUESDAY", 4}};
+  const Slots pairClosed{{"WEDNESDAY", 1}, {"MONDAY", 2}};
+  Slots bothClosed = groupClosed;
+  bothClosed.insert(pairClosed.begin(), pairClosed.end());
+  struct Case {
+    int id;
+    std::optional<Slots> preferred;
+    std::set<std::string> tags;
+  };
+  const Case cases[] = {
+      {1, weekLess(groupClosed), {"G/MATHS"}},
+      {2, weekLess(groupClosed), {"G/MATHS"}},
+      {3, weekLess(bothClosed, {"MONDAY", "TUESDAY"}), {"G/MATHS"}},  // within its constraint's days
+      {4, weekLess(pairClosed), {}},
+      {5, weekLess({}, {"MONDAY", "TUESDAY", "WEDNESDAY"}, {1, 2}), {"MATHS"}},  // its constraint alone
+      {6, weekLess(groupClosed), {}},  // G's ART limit is no tighter than the day
+      {7, std::nullopt, {}},           // a member's own activity: open all week, no group tag
+  };
+  ASSERT_EQ(written.tags.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("activity " + std::to_string(c.id));
+    const auto preferred = written.preferred.find(c.id);
+    EXPECT_EQ(preferred != written.preferred.end(), c.preferred.has_value());
+    if (c.preferred && preferred != written.preferred.end()) {
+      EXPECT_EQ(preferred->second, *c.preferred);
+    }
+    EXPECT_EQ(written.tags.at(c.id), c.tags);
+  }
+  EXPECT_EQ(written.declaredTags, (std::set<std::string>{"MATHS", "G/MATHS"}));
+  EXPECT_EQ(written.tagLimits, (std::set<std::tuple<std::string, std::string, int>>{
+                                   {"7A", "MATHS", 1}, {"7A", "G/MATHS", 2}, {"7B", "G/MATHS", 2}}));
+}
+
+// A group's tag never takes a name the file already gives another tag, which would merge two counts.
+TEST(FetExport, AGroupTagStaysApartFromASubjectTagOfTheSameName) {
+  SchoolDocument document = groups();
+  document.subjects.push_back({"G/MATHS", ""});
+  document.subjectLimits.push_back({"7B", "G/MATHS", 1});
+  document.indents.push_back(regular("7B", "G/MATHS", "BOB", 1));  // 8
+  const Written written = read(toFet(document).text);
+  EXPECT_EQ(written.declaredTags, (std::set<std::string>{"MATHS", "G/MATHS", "G/MATHS (2)"}));
+  EXPECT_EQ(written.tags.at(1), std::set<std::string>{"G/MATHS (2)"});
+  EXPECT_EQ(written.tags.at(8), std::set<std::string>{"G/MATHS"});
+  EXPECT_TRUE(written.tagLimits.count({"7B", "G/MATHS (2)", 2}));
+  EXPECT_TRUE(written.tagLimits.count({"7B", "G/MATHS", 1}));
 }
 
 }  // namespace
