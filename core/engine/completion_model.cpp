@@ -149,18 +149,10 @@ void CompletionModel::addPlaces(ModelIndent& indent) {
 void CompletionModel::addCounts(ModelIndent& indent) {
   std::vector<int> literals;
   for (const Placement& place : indent.places) literals.push_back(place.literal);
+  if (indent.blocks > 1 && oneBlockADay(indent)) literals = daysTaken(indent);
   if (indent.blocks == 1 && literals.size() > 1) {
-    // One block: "it holds one" is the disjunction of its places, with at most one of them true;
-    // no counter needed.
-    const int any = solver_.newVariable();
-    std::vector<int> clause{-any};
-    for (int literal : literals) {
-      solver_.addClause({-literal, any});
-      clause.push_back(literal);
-    }
-    solver_.addClause(clause);
-    solver_.atMostOne(literals);
-    indent.atLeast = {any};
+    // One block: "it holds one" is one of its places; no counter needed.
+    indent.atLeast = {oneOf(literals)};
     return;
   }
   indent.atLeast = solver_.countUpTo(literals, indent.blocks + 1, true);
@@ -176,6 +168,45 @@ void CompletionModel::addCounts(ModelIndent& indent) {
     }
     indent.atLeast.push_back(never_);
   }
+}
+
+// Whether the class's per-day limit of the subject leaves the indent room for one block a day at
+// most. Only where the rules always hold: with the limit left out while explaining, the indent may
+// take two places in a day, and a count of days would no longer count its blocks.
+bool CompletionModel::oneBlockADay(const ModelIndent& indent) const {
+  const IndentInHand& hand = indent.hand;
+  return ruleLiterals_ == RuleLiterals::Fixed && rules_.subjectPerDay && hand.subjectDayLimit &&
+         *hand.subjectDayLimit / hand.blockSize == 1;
+}
+
+// For an indent of one block a day: a literal per day of its places, true when it takes the day,
+// with at most one place a day. Its blocks are then the days it takes, and its count runs over a
+// handful of day literals instead of every place of the week, a much smaller counter that the
+// solver settles far faster on schools of many such indents.
+std::vector<int> CompletionModel::daysTaken(const ModelIndent& indent) {
+  std::vector<int> days;
+  std::vector<int> onDay;
+  for (std::size_t at = 0; at < indent.places.size();) {
+    onDay.clear();
+    const int day = indent.places[at].day;
+    for (; at < indent.places.size() && indent.places[at].day == day; ++at) onDay.push_back(indent.places[at].literal);
+    days.push_back(oneOf(onDay));
+  }
+  return days;
+}
+
+// At most one of `literals` is true; the answer is true exactly when one is.
+int CompletionModel::oneOf(std::span<const int> literals) {
+  if (literals.size() == 1) return literals.front();
+  solver_.atMostOne(literals);
+  const int any = solver_.newVariable();
+  std::vector<int> clause{-any};
+  for (int literal : literals) {
+    solver_.addClause({-literal, any});
+    clause.push_back(literal);
+  }
+  solver_.addClause(clause);
+  return any;
 }
 
 void CompletionModel::addRows() {

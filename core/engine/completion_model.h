@@ -117,6 +117,9 @@ class CompletionModel {
   int group(RuleKind kind, RowSide side, int code, int other = 0);
   void addPlaces(ModelIndent& indent);
   void addCounts(ModelIndent& indent);
+  bool oneBlockADay(const ModelIndent& indent) const;
+  std::vector<int> daysTaken(const ModelIndent& indent);
+  int oneOf(std::span<const int> literals);
   void addRows();
   void addDayLimits();
   void addResourceRules();

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/engine/allocation_run.h"
+#include "core/engine/completion_model.h"
+#include "core/engine/working_set.h"
 #include "core/ports/collecting_prompter.h"
 #include "tests/core/engine/engine_school.h"
 #include "tests/core/engine/run_ports.h"
@@ -123,6 +126,71 @@ TEST_F(CompletionTest, CompletesAFeasibleSchoolTheHeuristicLeftShort) {
     EXPECT_EQ(school.s.f.indent(school.mathsIndent).ANOLECALL, 10);
     for (int period : {11, 12}) EXPECT_EQ(school.s.f.cell('T', school.baker, 1, period).TSUBJECT, school.art);
     EXPECT_TRUE(school.s.audit().passed()) << ::testing::PrintToString(school.s.audit().texts());
+  }
+}
+
+// A five-day week of 12 periods, full: 7C has 55 periods of ART with BAKER and 5 of MATHS with
+// SMITH, one per day, and SMITH teaches only in the last period of each day.
+struct OnePerDayInAFullWeek {
+  testing::EngineSchool s{testing::SchoolFixture::Options{.swrkdays = 512}};
+  int cls = 0, smith = 0, maths = 0, mathsIndent = 0;
+
+  OnePerDayInAFullWeek() {
+    auto& f = s.f;
+    Transaction tx(f.store());
+    cls = f.addClass("7C");
+    smith = f.addResource("SMITH");
+    const int baker = f.addResource("BAKER");
+    maths = f.addSubject("MATHS");
+    const int art = f.addSubject("ART");
+    s.indent({.cls = cls, .resource = baker, .subject = art, .periods = 55});
+    mathsIndent = s.indent({.cls = cls, .resource = smith, .subject = maths, .periods = 5, .onePerDay = true});
+    tx.commit();
+    for (int day = 1; day <= 5; ++day) {
+      for (int period = 1; period <= 11; ++period) {
+        s.editCell('T', smith, day, period, [](TTtbl& cell) { cell.TSUBJECT = 0; });
+      }
+    }
+  }
+};
+
+// The model alone, on the empty week: every period of the school asked for, with SMITH's last
+// period of day `closedDay` closed too (0: none), and ART free to stand beside itself (the cluster
+// permission, as in the runs above). MATHS then fits on each open day exactly once.
+std::optional<std::vector<std::pair<int, int>>> mathsPlaces(RuleLiterals ruleLiterals, int closedDay) {
+  OnePerDayInAFullWeek school;
+  if (closedDay > 0) school.s.editCell('T', school.smith, closedDay, 12, [](TTtbl& cell) { cell.TSUBJECT = 0; });
+  WorkingSet set;
+  SilentProgress progress;
+  EXPECT_TRUE(set.load(school.s.f.store(), school.s.f.school(), LoadMode::Fresh, progress));
+  const ItemFacts facts;
+  SatSolver solver;
+  CompletionModel model(solver, set, PlacementRules{.clusterPermission = true}, facts, {}, ruleLiterals);
+  std::vector<int> wanted{model.everyPeriodPlaced()};
+  for (const RuleGroup& group : model.groups()) {
+    if (group.literal != 0) wanted.push_back(group.literal);
+  }
+  const SolveResult result = solver.solve(wanted);
+  if (result != SolveResult::Satisfiable) return std::nullopt;
+  std::vector<std::pair<int, int>> places;
+  for (const ModelIndent& indent : model.indents()) {
+    if (indent.serial != school.mathsIndent) continue;
+    for (const Placement& place : indent.places) {
+      if (solver.value(place.literal)) places.emplace_back(place.day, place.start);
+    }
+  }
+  return places;
+}
+
+// Both kinds of model count a one-per-day indent's periods right: all five days in the last period
+// when SMITH has them, and no timetable at all when one of them is closed.
+TEST(CompletionModelTest, CountsAOnePerDayIndentByTheDaysItTakes) {
+  for (RuleLiterals ruleLiterals : {RuleLiterals::Fixed, RuleLiterals::Assumable}) {
+    SCOPED_TRACE(ruleLiterals == RuleLiterals::Fixed ? "rules fixed" : "rules assumed");
+    const auto places = mathsPlaces(ruleLiterals, 0);
+    ASSERT_TRUE(places.has_value());
+    EXPECT_EQ(*places, (std::vector<std::pair<int, int>>{{1, 12}, {2, 12}, {3, 12}, {4, 12}, {5, 12}}));
+    EXPECT_FALSE(mathsPlaces(ruleLiterals, 3).has_value());
   }
 }
 
