@@ -101,7 +101,7 @@ std::vector<int>& CompletionModel::cellsOf(RowSide side, int code, int day, int 
 }
 
 // Every block start of the school's week where the block fits in the day; the rules that forbid a
-// place tie its literal to false through their groups.
+// place tie its literal to false through their groups (in a model whose rules may be left out).
 void CompletionModel::addPlaces(ModelIndent& indent) {
   const IndentInHand& hand = indent.hand;
   if (indent.blocks == 0) return;
@@ -136,6 +136,9 @@ void CompletionModel::addPlaces(ModelIndent& indent) {
             forbidding.push_back(group(RuleKind::Availability, RowSide::Resource, row));
         }
       }
+      // Where the rules always hold, a forbidden place would be a variable tied to false: left
+      // out, it takes no part in any count or row of the model.
+      if (ruleLiterals_ == RuleLiterals::Fixed && !forbidding.empty()) continue;
       const int literal = solver_.newVariable();
       std::sort(forbidding.begin(), forbidding.end());
       forbidding.erase(std::unique(forbidding.begin(), forbidding.end()), forbidding.end());

@@ -1,9 +1,10 @@
 // The school as one SAT problem, for the completion stage (completion.h).
 //
 // Variables. One per place an indent's period (a regular indent) or block (a cluster) may take:
-// a day of the school's week and a first period, where the block fits in the day. Places that a
-// rule forbids get a variable too, tied to false through that rule's group literal, so that a rule
-// can be left out when the solver is asked why an indent does not fit.
+// a day of the school's week and a first period, where the block fits in the day. In a model whose
+// rules may be left out, places that a rule forbids get a variable too, tied to false through that
+// rule's group literal, so that a rule can be left out when the solver is asked why an indent does
+// not fit; where the rules always hold, they are left out of the model.
 //
 // Rule groups. Every rule is a group with a literal: assumed true, its clauses hold; left out, they
 // do not. A model whose rules always hold (`RuleLiterals::Fixed`, the search for a timetable) gives
