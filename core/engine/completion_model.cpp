@@ -173,13 +173,16 @@ void CompletionModel::addCounts(ModelIndent& indent) {
   }
 }
 
-// Whether the class's per-day limit of the subject leaves the indent room for one block a day at
-// most. Only where the rules always hold: with the limit left out while explaining, the indent may
-// take two places in a day, and a count of days would no longer count its blocks.
+// Whether the class's per-day limit of the subject (or of the resource) leaves the indent room for
+// one block a day at most. Only where the rules always hold: with the limit left out while
+// explaining, the indent may take two places in a day, and a count of days would no longer count
+// its blocks.
 bool CompletionModel::oneBlockADay(const ModelIndent& indent) const {
   const IndentInHand& hand = indent.hand;
-  return ruleLiterals_ == RuleLiterals::Fixed && rules_.subjectPerDay && hand.subjectDayLimit &&
-         *hand.subjectDayLimit / hand.blockSize == 1;
+  auto oneBlock = [&](bool on, const std::optional<int>& limit) { return on && limit && *limit / hand.blockSize == 1; };
+  return ruleLiterals_ == RuleLiterals::Fixed &&
+         (oneBlock(rules_.subjectPerDay, hand.subjectDayLimit) ||
+          oneBlock(rules_.resourcePerClassDay, hand.resourceClassDayLimit));
 }
 
 // For an indent of one block a day: a literal per day of its places, true when it takes the day,

@@ -157,8 +157,11 @@ struct OnePerDayInAFullWeek {
 // The model alone, on the empty week: every period of the school asked for, with SMITH's last
 // period of day `closedDay` closed too (0: none), and ART free to stand beside itself (the cluster
 // permission, as in the runs above). MATHS then fits on each open day exactly once.
-std::optional<std::vector<std::pair<int, int>>> mathsPlaces(RuleLiterals ruleLiterals, int closedDay) {
+std::optional<std::vector<std::pair<int, int>>> mathsPlaces(RuleLiterals ruleLiterals, int closedDay,
+                                                            bool bySubjectLimit) {
   OnePerDayInAFullWeek school;
+  // Held to one a day by the class's limit of MATHS, or only by its limit of SMITH.
+  if (!bySubjectLimit) school.s.setSubjectLimit(school.cls, school.maths, 5);
   if (closedDay > 0) school.s.editCell('T', school.smith, closedDay, 12, [](TTtbl& cell) { cell.TSUBJECT = 0; });
   WorkingSet set;
   SilentProgress progress;
@@ -186,11 +189,14 @@ std::optional<std::vector<std::pair<int, int>>> mathsPlaces(RuleLiterals ruleLit
 // when SMITH has them, and no timetable at all when one of them is closed.
 TEST(CompletionModelTest, CountsAOnePerDayIndentByTheDaysItTakes) {
   for (RuleLiterals ruleLiterals : {RuleLiterals::Fixed, RuleLiterals::Assumable}) {
-    SCOPED_TRACE(ruleLiterals == RuleLiterals::Fixed ? "rules fixed" : "rules assumed");
-    const auto places = mathsPlaces(ruleLiterals, 0);
-    ASSERT_TRUE(places.has_value());
-    EXPECT_EQ(*places, (std::vector<std::pair<int, int>>{{1, 12}, {2, 12}, {3, 12}, {4, 12}, {5, 12}}));
-    EXPECT_FALSE(mathsPlaces(ruleLiterals, 3).has_value());
+    for (bool bySubjectLimit : {true, false}) {
+      SCOPED_TRACE(std::string(ruleLiterals == RuleLiterals::Fixed ? "rules fixed" : "rules assumed") +
+                   (bySubjectLimit ? ", subject limit" : ", resource limit"));
+      const auto places = mathsPlaces(ruleLiterals, 0, bySubjectLimit);
+      ASSERT_TRUE(places.has_value());
+      EXPECT_EQ(*places, (std::vector<std::pair<int, int>>{{1, 12}, {2, 12}, {3, 12}, {4, 12}, {5, 12}}));
+      EXPECT_FALSE(mathsPlaces(ruleLiterals, 3, bySubjectLimit).has_value());
+    }
   }
 }
 
