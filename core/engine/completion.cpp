@@ -166,8 +166,7 @@ class Search {
       std::vector<int> assumptions = wanted;
       for (std::size_t i = 0; i < freed.size(); ++i) {
         if (freed[i]) continue;
-        const auto& held = model_.indents()[i].held;
-        assumptions.insert(assumptions.end(), held.begin(), held.end());
+        assumptions.push_back(heldLiteral(i));
       }
       const SolveResult result = solve(assumptions, kNeighbourhoodConflicts[budget]);
       if (result == SolveResult::Satisfiable) return answer();
@@ -181,8 +180,7 @@ class Search {
       bool grew = false;
       for (std::size_t i = 0; i < freed.size(); ++i) {
         if (freed[i]) continue;
-        const auto& held = model_.indents()[i].held;
-        if (std::any_of(held.begin(), held.end(), [&](int literal) { return solver_.failed(literal); })) {
+        if (solver_.failed(heldLiteral(i))) {
           freed[i] = true;
           grew = true;
         }
@@ -408,6 +406,20 @@ class Search {
     return solver_.solve(assumptions, budget, stopQuestion());
   }
 
+  // One literal that holds every place the heuristic gave indent `i` (made on first use): a
+  // neighbourhood assumes one literal per held indent instead of one per held place, a few times
+  // fewer decisions for the solver to take again after each restart, and a refusal names the
+  // indents it needed directly.
+  int heldLiteral(std::size_t i) {
+    if (heldLiterals_.empty()) heldLiterals_.resize(model_.indents().size(), 0);
+    int& literal = heldLiterals_[i];
+    if (literal == 0) {
+      literal = solver_.newVariable();
+      for (int place : model_.indents()[i].held) solver_.addClause({-literal, place});
+    }
+    return literal;
+  }
+
   // Frees the indents sharing a class or resource row with an indent already freed.
   void widen(std::vector<bool>& freed) const {
     std::set<std::pair<RowSide, int>> rows;
@@ -492,6 +504,7 @@ class Search {
   std::function<bool()> stop_;
   std::function<bool()> stepOver_;
   std::vector<int> rulesOn_;
+  std::vector<int> heldLiterals_;  // by indent, 0 until made
   std::vector<int> targets_;
   std::optional<Timetable> best_;
   bool ended_ = false;
